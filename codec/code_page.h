@@ -1,0 +1,45 @@
+#pragma once
+
+// Character codes in the system's ANSI code page, Windows code page 932 (Shift-JIS with the
+// Microsoft extensions) on every platform, so that a text reads the same wherever it is decoded.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace blankwhisper {
+
+/// A character's code in code page 932: the byte of a single-byte character (0 to 255), or
+/// lead byte * 256 + trail byte of a double-byte one, held as a signed 16-bit integer (so
+/// double-byte codes are negative).
+using CharacterCode = std::int16_t;
+
+/// The code page's default character, the code of a character it cannot represent.
+inline constexpr CharacterCode DefaultCharacterCode = 0x3F; // '?'
+
+/// The values (0 to 15) of a code's hexadecimal digits, most significant first, taken from its
+/// 16-bit pattern with no leading zeros: 1, 2 or 4 digits.
+struct HexDigits {
+    std::array<std::uint8_t, 4> values{};
+    std::uint8_t count = 0;
+
+    const std::uint8_t* begin() const { return values.data(); }
+    const std::uint8_t* end() const { return values.data() + count; }
+    friend bool operator==(const HexDigits&, const HexDigits&) = default;
+};
+
+/// The code of one 16-bit character; DefaultCharacterCode when the code page cannot represent it.
+CharacterCode CharacterCodeOf(char16_t character);
+
+/// The hexadecimal digits of a code's 16-bit pattern.
+HexDigits HexDigitsOf(CharacterCode code);
+
+/// The character that code page 932 stores under a code, or nothing when it stores none there.
+/// A double-byte code may arrive signed (-32096) or as the same 16 bits unsigned (33440); values
+/// outside -32768 to 65535 have no character. Code 0 is the NUL character.
+std::optional<char16_t> CharacterFromCode(std::int32_t code);
+
+/// True when the code page carries the character there and back unchanged.
+bool IsEncodable(char16_t character);
+
+} // namespace blankwhisper

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "codec_outcome.h"
+#include "encrypt_progress.h"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace blankwhisper {
+
+using ProgressSink = std::function<void(const EncryptProgress&)>;
+using YieldFunction = std::function<void()>;
+
+/// Name of the scratch file through which Encrypt passes its text.
+inline constexpr std::string_view ScratchFileName = "temp.dat";
+
+/// Size of the blocks in which the scratch file is read back.
+inline constexpr std::size_t ReadBackBlockSize = 1000;
+
+/// The scratch file in the folder of the running executable.
+std::filesystem::path DefaultScratchFilePath();
+
+/// Encodes message + keyPhrase as whitespace text, writing it piece by piece to the scratch file
+/// and reading it back in blocks. Reports progress to `sink` and calls `yield` once per space
+/// written and once per block read. The result is the encoded text, or a failure text when a
+/// character cannot be carried by the code page (nothing is written, reported or yielded then)
+/// or when the scratch file cannot be written or read back. The scratch file is removed at the end.
+CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
+                     const ProgressSink& sink, const YieldFunction& yield,
+                     const std::filesystem::path& scratchFile = DefaultScratchFilePath());
+
+} // namespace blankwhisper

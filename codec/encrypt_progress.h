@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace blankwhisper {
+
+enum class EncryptPhase { Encrypting, Outputting, Finished };
+
+/// One report of a running Encrypt.
+struct EncryptProgress {
+    EncryptPhase phase = EncryptPhase::Encrypting;
+    int progress = 0;            ///< percent, 0 to 100
+    std::int32_t byteLength = 0; ///< twice the number of characters encoded
+    float elapsedSeconds = 0;    ///< since the run started, rounded down to hundredths
+
+    friend bool operator==(const EncryptProgress&, const EncryptProgress&) = default;
+};
+
+using EncryptClock = std::chrono::steady_clock;
+
+/// Figure of the report before character `index` (1-based) of `length`: floor((index / length) * 100),
+/// the division done first in double precision.
+int EncryptingProgressFigure(std::int64_t index, std::int64_t length);
+
+/// Figure after a block of the read-back: floor(position / fileLength) * 100, where position is
+/// the 1-based position of the next byte. Nothing when the file length is zero.
+std::optional<int> OutputtingProgressFigure(std::int64_t position, std::int64_t fileLength);
+
+/// Seconds between two clock readings, rounded down to hundredths in double, stored as float.
+float ElapsedSeconds(EncryptClock::time_point start, EncryptClock::time_point now);
+
+/// Seconds rounded down to hundredths in double, stored as float.
+float ElapsedSecondsFrom(double seconds);
+
+} // namespace blankwhisper
