@@ -1,0 +1,147 @@
+#include "code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <memory>
+
+namespace blankwhisper {
+namespace {
+
+/// Marks a code under which the code page stores no character. U+FFFF is a noncharacter, so no
+/// code page maps a byte sequence onto it.
+constexpr char16_t NoCharacter = 0xFFFF;
+
+struct IconvCloser {
+    void operator()(iconv_t descriptor) const { iconv_close(descriptor); }
+};
+using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+
+Converter OpenConverter(const char* to, const char* from)
+{
+    iconv_t descriptor = iconv_open(to, from);
+    return Converter(descriptor == reinterpret_cast<iconv_t>(-1) ? nullptr : descriptor);
+}
+
+/// The outcome of converting one complete sequence: the number of output bytes, or the error
+/// (EINVAL when the input is an incomplete sequence, EILSEQ when it is invalid).
+struct Conversion {
+    std::size_t size = 0;
+    int error = 0;
+};
+
+Conversion Convert(iconv_t descriptor, const unsigned char* input, std::size_t inputSize, unsigned char* output,
+                   std::size_t outputSize)
+{
+    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+    char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(input));
+    char* out = reinterpret_cast<char*>(output);
+    std::size_t inLeft = inputSize;
+    std::size_t outLeft = outputSize;
+    if (iconv(descriptor, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1))
+        return {0, errno};
+    if (iconv(descriptor, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1))
+        return {0, errno};
+    return {outputSize - outLeft, 0};
+}
+
+/// Both directions of code page 932 for every 16-bit value, built once through iconv.
+struct CodePageTables {
+    std::array<CharacterCode, 0x10000> codeOf{};
+    std::array<char16_t, 0x10000> characterOf{};
+
+    CodePageTables()
+    {
+        codeOf.fill(DefaultCharacterCode);
+        characterOf.fill(NoCharacter);
+        BuildCodes();
+        BuildCharacters();
+    }
+
+    void BuildCodes()
+    {
+        const Converter toCodePage = OpenConverter("CP932", "UTF-16LE");
+        if (!toCodePage)
+            return;
+        for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+            const unsigned char input[2] = {static_cast<unsigned char>(unit), static_cast<unsigned char>(unit >> 8)};
+            unsigned char bytes[4];
+            const Conversion conversion = Convert(toCodePage.get(), input, 2, bytes, sizeof bytes);
+            if (conversion.error != 0)
+                continue;
+            if (conversion.size == 1)
+                codeOf[unit] = static_cast<CharacterCode>(bytes[0]);
+            else if (conversion.size == 2)
+                codeOf[unit] = static_cast<CharacterCode>(static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]));
+        }
+    }
+
+    void BuildCharacters()
+    {
+        const Converter fromCodePage = OpenConverter("UTF-16LE", "CP932");
+        if (!fromCodePage)
+            return;
+        // Stores the character of a code when its bytes convert to exactly one 16-bit unit;
+        // gives the error otherwise, EINVAL for a lead byte on its own.
+        const auto store = [&](std::uint16_t code, const unsigned char* bytes, std::size_t size) {
+            unsigned char unit[8];
+            const Conversion conversion = Convert(fromCodePage.get(), bytes, size, unit, sizeof unit);
+            if (conversion.error == 0 && conversion.size == 2)
+                characterOf[code] = static_cast<char16_t>(unit[0] | unit[1] << 8);
+            return conversion.error;
+        };
+        for (unsigned lead = 0; lead <= 0xFF; ++lead) {
+            const unsigned char single[1] = {static_cast<unsigned char>(lead)};
+            if (store(static_cast<std::uint16_t>(lead), single, 1) != EINVAL)
+                continue;
+            for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+                const unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+                store(static_cast<std::uint16_t>(lead << 8 | trail), pair, 2);
+            }
+        }
+    }
+};
+
+const CodePageTables& Tables()
+{
+    static const CodePageTables tables;
+    return tables;
+}
+
+} // namespace
+
+CharacterCode CharacterCodeOf(char16_t character)
+{
+    return Tables().codeOf[character];
+}
+
+HexDigits HexDigitsOf(CharacterCode code)
+{
+    const auto pattern = static_cast<std::uint16_t>(code);
+    std::uint8_t count = 1;
+    while (count < 4 && (pattern >> (4 * count)) != 0)
+        ++count;
+    HexDigits digits;
+    digits.count = count;
+    for (std::uint8_t i = 0; i < count; ++i)
+        digits.values[i] = static_cast<std::uint8_t>((pattern >> (4 * (count - 1 - i))) & 0xF);
+    return digits;
+}
+
+std::optional<char16_t> CharacterFromCode(std::int32_t code)
+{
+    if (code < -0x8000 || code > 0xFFFF)
+        return std::nullopt;
+    const char16_t character = Tables().characterOf[static_cast<std::uint16_t>(code)];
+    if (character == NoCharacter)
+        return std::nullopt;
+    return character;
+}
+
+bool IsEncodable(char16_t character)
+{
+    return CharacterFromCode(CharacterCodeOf(character)) == character;
+}
+
+} // namespace blankwhisper

@@ -18,7 +18,8 @@ using CharacterCode = std::int16_t;
 inline constexpr CharacterCode DefaultCharacterCode = 0x3F; // '?'
 
 /// The values (0 to 15) of a code's hexadecimal digits, most significant first, taken from its
-/// 16-bit pattern with no leading zeros: 1, 2 or 4 digits.
+/// 16-bit pattern with no leading zeros: 1 or 2 digits for a single-byte code, 4 for a
+/// double-byte one.
 struct HexDigits {
     std::array<std::uint8_t, 4> values{};
     std::uint8_t count = 0;

@@ -1,0 +1,144 @@
+#include "codec/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+
+namespace blankwhisper {
+
+void PrintTo(const HexDigits& digits, std::ostream* out)
+{
+    *out << '{';
+    for (const auto value : digits)
+        *out << ' ' << int(value);
+    *out << " }";
+}
+
+namespace {
+
+HexDigits Digits(std::initializer_list<std::uint8_t> values)
+{
+    HexDigits digits;
+    for (const auto value : values)
+        digits.values[digits.count++] = value;
+    return digits;
+}
+
+struct CharacterCase {
+    char16_t character;
+    CharacterCode code;
+    HexDigits digits;
+};
+
+class CharacterCodeTest : public ::testing::TestWithParam<CharacterCase> {};
+
+TEST_P(CharacterCodeTest, GivesTheCodeItsDigitsAndTheCharacterBack)
+{
+    const auto& [character, code, digits] = GetParam();
+    EXPECT_EQ(CharacterCodeOf(character), code);
+    EXPECT_EQ(HexDigitsOf(code), digits);
+    EXPECT_EQ(CharacterFromCode(code), character);
+    EXPECT_TRUE(IsEncodable(character));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharacterCodeTest,
+    ::testing::Values(CharacterCase{u'\0', 0, Digits({0})},
+                      CharacterCase{u'\t', 9, Digits({9})},
+                      CharacterCase{u'\n', 10, Digits({10})},
+                      CharacterCase{u'\r', 13, Digits({13})},
+                      CharacterCase{u' ', 0x20, Digits({2, 0})},
+                      CharacterCase{u'A', 0x41, Digits({4, 1})},
+                      CharacterCase{u'a', 0x61, Digits({6, 1})},
+                      CharacterCase{u'\\', 0x5C, Digits({5, 12})},
+                      CharacterCase{u'~', 0x7E, Digits({7, 14})},
+                      // Half-width katakana A: one byte above 0x7F stays a positive code.
+                      CharacterCase{u'\uFF71', 0xB1, Digits({11, 1})},
+                      // Hiragana A: a double-byte code is negative; its digits are those of the 16 bits.
+                      CharacterCase{u'\u3042', -32096, Digits({8, 2, 10, 0})},
+                      CharacterCase{u'\uFFE5', static_cast<CharacterCode>(0x818F), Digits({8, 1, 8, 15})},
+                      CharacterCase{u'\u6F22', static_cast<CharacterCode>(0x8ABF), Digits({8, 10, 11, 15})},
+                      CharacterCase{u'\uE000', static_cast<CharacterCode>(0xF040), Digits({15, 0, 4, 0})}));
+
+struct DigitsCase {
+    CharacterCode code;
+    HexDigits digits;
+};
+
+class HexDigitsTest : public ::testing::TestWithParam<DigitsCase> {};
+
+TEST_P(HexDigitsTest, WritesTheSixteenBitPatternWithoutLeadingZeros)
+{
+    EXPECT_EQ(HexDigitsOf(GetParam().code), GetParam().digits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HexDigitsTest,
+                         ::testing::Values(DigitsCase{0, Digits({0})}, DigitsCase{15, Digits({15})},
+                                           DigitsCase{16, Digits({1, 0})}, DigitsCase{255, Digits({15, 15})},
+                                           DigitsCase{-1, Digits({15, 15, 15, 15})},
+                                           DigitsCase{-32768, Digits({8, 0, 0, 0})}));
+
+struct FromCodeCase {
+    std::int32_t code;
+    std::optional<char16_t> character;
+};
+
+class CharacterFromCodeTest : public ::testing::TestWithParam<FromCodeCase> {};
+
+TEST_P(CharacterFromCodeTest, GivesTheStoredCharacterOrNothing)
+{
+    EXPECT_EQ(CharacterFromCode(GetParam().code), GetParam().character);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharacterFromCodeTest,
+    ::testing::Values(FromCodeCase{0, u'\0'}, FromCodeCase{0xB1, u'\uFF71'},
+                      // A double-byte code, signed or as the same 16 bits unsigned.
+                      FromCodeCase{-32096, u'\u3042'}, FromCodeCase{33440, u'\u3042'},
+                      FromCodeCase{0x182A0, std::nullopt}, FromCodeCase{-32769, std::nullopt},
+                      FromCodeCase{0x10000, std::nullopt},
+                      // Bytes that the code page leaves unassigned.
+                      FromCodeCase{0x80, std::nullopt}, FromCodeCase{0xA0, std::nullopt},
+                      FromCodeCase{0xFD, std::nullopt}, FromCodeCase{0xFF, std::nullopt},
+                      // A lead byte on its own, a lead byte with an invalid trail byte, and a
+                      // "lead byte" that is none.
+                      FromCodeCase{0x82, std::nullopt}, FromCodeCase{0x8220, std::nullopt},
+                      FromCodeCase{0x41A0, std::nullopt},
+                      FromCodeCase{0xFFFF, std::nullopt}));
+
+TEST(IsEncodableTest, RefusesCharactersTheCodePageCannotCarryBack)
+{
+    struct Case {
+        char16_t character;
+        CharacterCode code;
+    };
+    // The yen sign and the overline map one way onto backslash and tilde; the rest have no code.
+    for (const auto& [character, code] : {Case{u'\u00A5', 0x5C}, Case{u'\u203E', 0x7E}, Case{u'\u00E9', 0x3F},
+                                          Case{u'\u0080', 0x3F}, Case{char16_t{0xD800}, 0x3F}, Case{char16_t{0xDC00}, 0x3F},
+                                          Case{u'\uFFFD', 0x3F}}) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(character));
+        EXPECT_EQ(CharacterCodeOf(character), code);
+        EXPECT_FALSE(IsEncodable(character));
+    }
+}
+
+TEST(CodePageTablesTest, AgreeInBothDirectionsOverEveryCode)
+{
+    int characters = 0;
+    for (std::int32_t code = 0; code <= 0xFFFF; ++code) {
+        const auto character = CharacterFromCode(code);
+        if (!character)
+            continue;
+        ++characters;
+        ASSERT_EQ(CharacterFromCode(static_cast<CharacterCode>(code)), character) << code;
+        ASSERT_TRUE(IsEncodable(*character)) << code;
+        const auto digits = HexDigitsOf(CharacterCodeOf(*character)).count;
+        ASSERT_TRUE(digits == 1 || digits == 2 || digits == 4) << code;
+    }
+    // 191 single-byte characters and the double-byte ones of the code page.
+    EXPECT_GT(characters, 9000);
+}
+
+} // namespace
+} // namespace blankwhisper
