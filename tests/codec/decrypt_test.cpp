@@ -1,0 +1,136 @@
+#include "codec/code_page.h"
+#include "codec/decrypt.h"
+#include "codec/key_phrase.h"
+#include "codec/system_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace blankwhisper {
+namespace {
+
+const std::u16string Key = u"secret    ";
+
+/// CR LF, then fields of spaces of the given lengths joined by TABs.
+std::u16string Line(std::initializer_list<std::size_t> fieldLengths)
+{
+    std::u16string line = u"\r\n";
+    bool first = true;
+    for (const std::size_t length : fieldLengths) {
+        if (!first)
+            line += u'\t';
+        line.append(length, u' ');
+        first = false;
+    }
+    return line;
+}
+
+/// The whitespace text of a text, one line per character.
+std::u16string Encoded(std::u16string_view text)
+{
+    std::u16string encoded;
+    for (const char16_t character : text) {
+        encoded += u"\r\n";
+        for (const std::uint8_t digit : HexDigitsOf(CharacterCodeOf(character))) {
+            encoded += u'\t';
+            encoded.append(digit, u' ');
+        }
+    }
+    return encoded;
+}
+
+std::u16string Replaced(std::u16string text, std::u16string_view from, std::u16string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::u16string EmailMessage(std::u16string_view outputText)
+{
+    std::u16string message;
+    for (const std::u16string_view part : {texts::EmailIntroLine, texts::EmailDownloadLine, texts::DownloadPageAddress,
+                                           texts::StartMarker, outputText})
+        (message += part) += u"\r\n";
+    return message += texts::EndMarker;
+}
+
+struct ReadingCase {
+    const char* name;
+    std::u16string encodedText;
+    std::u16string keyPhrase;
+    std::optional<std::u16string> message; ///< nothing when Decrypt must fail
+};
+
+std::vector<ReadingCase> ReadingCases()
+{
+    const std::u16string hi = Encoded(u"Hi" + Key);
+    return {
+        {"message and key phrase", hi, Key, u"Hi"},
+        {"key phrase alone gives an empty message", Encoded(Key), Key, u""},
+        {"empty text has no line", u"", Key, std::nullopt},
+        {"lost leading CR LF", hi.substr(2), Key, u"Hi"},
+        {"space before the first CR LF adds code 1", u" " + hi, Key, u"\x01Hi"},
+        {"text line of 44 characters adds a comma", std::u16string(texts::EmailIntroLine) + hi, Key, u",Hi"},
+        {"letters count like spaces", Encoded(u"x") + u"\r\n\tabcd\te" + Encoded(u"y" + Key), Key, u"xAy"},
+        {"letter before the first TAB gives digit string 11", u"\r\nz\t " + Encoded(Key), Key, u"\x11"},
+        {"TAB and one space give digit string 01", u"\r\n\t " + Encoded(Key), Key, u"\x01"},
+        {"16 spaces give digit string 010", Line({0, 16}) + Encoded(Key), Key, u"\x10"},
+        {"empty lines and lines of TABs add nothing",
+         Encoded(u"a") + u"\r\n" + u"\r\n\t\t\t" + Encoded(u"b" + Key) + u"\r\n", Key, u"ab"},
+        {"line of a million TABs adds nothing", u"\r\n" + std::u16string(1'000'000, u'\t') + hi, Key, u"Hi"},
+        {"lone CR and LF count as field characters", u"\r\n\t\r\r\r\r\t\n" + Encoded(Key), Key, u"A"},
+        {"CR ahead of CR LF belongs to its line", Line({0, 4}) + u"\t\r" + Encoded(Key), Key, u"A"},
+        {"LF alone breaks no line", Replaced(hi, u"\r\n", u"\n"), Key, std::nullopt},
+        {"CR alone breaks no line", Replaced(hi, u"\r\n", u"\r"), Key, std::nullopt},
+        {"e-mail message: the end marker adds a plus sign", EmailMessage(hi), Key, std::nullopt},
+        // The lines ahead of the encoded text add ",-)+", the end marker one more "+".
+        {"e-mail message read with a key phrase of plus signs", EmailMessage(Encoded(u"++++++++++")), u"++++++++++",
+         u",-)++"},
+        {"decoded text shorter than the key phrase", Encoded(Key.substr(2)), Key, std::nullopt},
+        {"key phrase differs in case", Encoded(u"Hi" + PadKeyPhrase(u"Secret")), Key, std::nullopt},
+        {"short key phrases padded alike", Encoded(u"Hi" + PadKeyPhrase(u"secret")), PadKeyPhrase(u"secret  "), u"Hi"},
+        {"from 10 characters on a trailing space counts", Encoded(u"Hi0123456789"), u"0123456789 ", std::nullopt},
+        {"from 10 characters on a missing trailing space counts", Encoded(u"Hi0123456789 "), u"0123456789",
+         std::nullopt},
+        {"key phrase that ends the one used for encryption", Encoded(u"Hi my long key phrase"), u"long key phrase",
+         u"Hi my "},
+        {"double-byte code", Line({0, 8, 2, 10, 0}) + Encoded(Key), Key, u"\u3042"},
+        {"double-byte code without leading zero", Line({8, 2, 10, 0}) + Encoded(Key), Key, u"\u3042"},
+        {"leading zero digits are harmless", Line({0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}) + Encoded(Key), Key, u"A"},
+        // Wrapped to 32 or 64 bits, each of these would read as 0x41, the letter A.
+        {"nine significant digits overflow", Line({1, 0, 0, 0, 0, 0, 0, 4, 1}) + Encoded(Key), Key, std::nullopt},
+        {"overflow through a field of two digits", Line({1, 0, 0, 0, 0, 0, 0, 0x41}) + Encoded(Key), Key,
+         std::nullopt},
+        {"overflow of 64 bits", Line({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}) + Encoded(Key), Key,
+         std::nullopt},
+        {"largest 32-bit value has no character", Line({7, 15, 15, 15, 15, 15, 15, 15}) + Encoded(Key), Key,
+         std::nullopt},
+        {"0x80000000 does not fit", Line({8, 0, 0, 0, 0, 0, 0, 0}) + Encoded(Key), Key, std::nullopt},
+        {"unassigned byte 0x80", Line({8, 0}) + Encoded(Key), Key, std::nullopt},
+        {"unassigned byte 0xA0", Line({10, 0}) + Encoded(Key), Key, std::nullopt},
+        {"lone lead byte 0x81", Line({8, 1}) + Encoded(Key), Key, std::nullopt},
+        {"invalid trail byte 0x817F", Line({8, 1, 7, 15}) + Encoded(Key), Key, std::nullopt},
+        {"value above 0xFFFF", Line({1, 0, 0, 0, 0}) + Encoded(Key), Key, std::nullopt},
+        {"failure after many good lines", Encoded(std::u16string(10'000, u'a')) + Line({8, 0}) + Encoded(Key), Key,
+         std::nullopt},
+    };
+}
+
+TEST(DecryptTest, ReadsAnyTextLineByLineAndChecksTheKeyPhrase)
+{
+    for (const ReadingCase& row : ReadingCases()) {
+        SCOPED_TRACE(row.name);
+        const CodecOutcome outcome = Decrypt(row.encodedText, row.keyPhrase);
+        EXPECT_EQ(outcome.failed, !row.message.has_value());
+        EXPECT_EQ(outcome.text, row.message.value_or(std::u16string(texts::WrongKeyText)));
+    }
+}
+
+} // namespace
+} // namespace blankwhisper
