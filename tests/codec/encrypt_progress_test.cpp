@@ -1,0 +1,92 @@
+#include "codec/encrypt_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace blankwhisper {
+namespace {
+
+struct EncryptingCase {
+    std::int64_t length;
+    std::vector<int> figures; ///< for characters 1, 2, ... in turn
+};
+
+class EncryptingFigureTest : public ::testing::TestWithParam<EncryptingCase> {};
+
+TEST_P(EncryptingFigureTest, DividesBeforeMultiplyingAndRoundsDown)
+{
+    const auto& [length, figures] = GetParam();
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        EXPECT_EQ(EncryptingProgressFigure(static_cast<std::int64_t>(i) + 1, length), figures[i]) << "character " << i + 1;
+}
+
+std::vector<int> FiguresOfOneHundredCharacters()
+{
+    std::vector<int> figures;
+    for (int i = 1; i <= 100; ++i)
+        figures.push_back(i == 29 ? 28 : i == 57 ? 56 : i == 58 ? 57 : i);
+    return figures;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncryptingFigureTest,
+    ::testing::Values(EncryptingCase{10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+                      EncryptingCase{13, {7, 15, 23, 30, 38, 46, 53, 61, 69, 76, 84, 92, 100}},
+                      // The double quotient lands just below a whole number for 29, 57 and 58.
+                      EncryptingCase{100, FiguresOfOneHundredCharacters()},
+                      EncryptingCase{50, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38,
+                                          40, 42, 44, 46, 48, 50, 52, 54, 56, 57}},
+                      EncryptingCase{1000, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, EncryptingCase{101, {0}}));
+
+struct OutputtingCase {
+    std::int64_t position;
+    std::int64_t fileLength;
+    std::optional<int> figure;
+};
+
+class OutputtingFigureTest : public ::testing::TestWithParam<OutputtingCase> {};
+
+TEST_P(OutputtingFigureTest, IsZeroUntilAtMostOneByteIsLeftThenOneHundred)
+{
+    EXPECT_EQ(OutputtingProgressFigure(GetParam().position, GetParam().fileLength), GetParam().figure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputtingFigureTest,
+                         ::testing::Values(OutputtingCase{1001, 2500, 0}, OutputtingCase{2001, 2500, 0},
+                                           OutputtingCase{2501, 2500, 100},
+                                           // One byte still unread already gives 100.
+                                           OutputtingCase{1001, 1001, 100}, OutputtingCase{1002, 1001, 100},
+                                           OutputtingCase{1001, 2000, 0}, OutputtingCase{2001, 2000, 100},
+                                           OutputtingCase{1001, 1000, 100}, OutputtingCase{61, 60, 100},
+                                           OutputtingCase{999, 1001, 0},
+                                           OutputtingCase{1, 0, std::nullopt}));
+
+struct ElapsedCase {
+    double seconds;
+    float elapsed;
+};
+
+class ElapsedSecondsTest : public ::testing::TestWithParam<ElapsedCase> {};
+
+TEST_P(ElapsedSecondsTest, RoundsDownToHundredthsThenStoresSinglePrecision)
+{
+    EXPECT_EQ(ElapsedSecondsFrom(GetParam().seconds), GetParam().elapsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ElapsedSecondsTest,
+                         ::testing::Values(ElapsedCase{1.239, static_cast<float>(1.23)}, ElapsedCase{0.5, 0.5f},
+                                           ElapsedCase{0.009, 0.0f}, ElapsedCase{2.0, 2.0f},
+                                           ElapsedCase{12.345, static_cast<float>(12.34)},
+                                           ElapsedCase{0.0, 0.0f}));
+
+TEST(ElapsedSecondsTest, MeasuresBetweenTwoClockReadings)
+{
+    const EncryptClock::time_point start{std::chrono::hours(5)};
+    EXPECT_EQ(ElapsedSeconds(start, start + std::chrono::milliseconds(1239)), static_cast<float>(1.23));
+    EXPECT_EQ(ElapsedSeconds(start, start + std::chrono::nanoseconds(9'999'999)), 0.0f);
+    EXPECT_EQ(ElapsedSeconds(start, start + std::chrono::seconds(61)), 61.0f);
+}
+
+} // namespace
+} // namespace blankwhisper
