@@ -37,7 +37,22 @@ inline constexpr std::u16string_view DownloadPageAddress = u"https://blankwhispe
 inline constexpr std::u16string_view StartMarker = u"------------ Start of Message -------------";
 inline constexpr std::u16string_view EndMarker = u"------------ End of Message ---------------";
 
-// Failures of Encrypt: the start of each text; the rest names the character or the file.
+// Failures of Encrypt. Each begins with CannotEncrypt. A character that code page 932 cannot
+// carry: CharacterPiece, the character, AtPositionPiece, its position from 1, OfMessagePiece or
+// OfKeyPhrasePiece, NotInCodePagePiece. A scratch-file fault: ScratchFilePiece, the path, the
+// step that failed, the system's reason, FullStop.
 inline constexpr std::u16string_view CannotEncrypt = u"Cannot encrypt: ";
+inline constexpr std::u16string_view CharacterPiece = u"the character ";
+inline constexpr std::u16string_view AtPositionPiece = u" at position ";
+inline constexpr std::u16string_view OfMessagePiece = u" of the message";
+inline constexpr std::u16string_view OfKeyPhrasePiece = u" of the key phrase";
+inline constexpr std::u16string_view NotInCodePagePiece = u" cannot be written in code page 932.";
+inline constexpr std::u16string_view ScratchFilePiece = u"the scratch file ";
+inline constexpr std::u16string_view CouldNotBeCreatedPiece = u" could not be created: ";
+inline constexpr std::u16string_view CouldNotBeWrittenPiece = u" could not be written: ";
+inline constexpr std::u16string_view CouldNotBeReadBackPiece = u" could not be read back: ";
+inline constexpr std::u16string_view FullStop = u".";
+inline constexpr std::u16string_view TooLongText =
+    u"Cannot encrypt: the message and the key phrase together are longer than 1073741823 characters.";
 
 } // namespace blankwhisper::texts

@@ -1,0 +1,79 @@
+#include "bench/codec/mixed_message.h"
+#include "codec/encrypt.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+using namespace blankwhisper;
+
+const std::u16string& Message()
+{
+    static const std::u16string message = MixedMessage(std::size_t{1} << 20);
+    return message;
+}
+
+const std::u16string KeyPhrase = u"key phrase";
+
+/// Length of the whitespace text of the benchmark's message and key phrase.
+std::size_t EncodedLength()
+{
+    static const std::size_t length =
+        blankwhisper::Encrypt(Message(), KeyPhrase, {}, {}, DefaultScratchFilePath()).text.size();
+    return length;
+}
+
+} // namespace
+
+/// The whole Encrypt run: write phase with a no-op yield per space, read-back, reports to a
+/// no-op sink, in the program's own folder.
+static void Encrypt(benchmark::State& state)
+{
+    const ProgressSink sink = [](const EncryptProgress&) {};
+    const YieldFunction yield = [] {};
+    const auto scratch = DefaultScratchFilePath();
+    std::size_t length = 0;
+    for (auto _ : state) {
+        const auto outcome = blankwhisper::Encrypt(Message(), KeyPhrase, sink, yield, scratch);
+        if (outcome.failed) {
+            state.SkipWithError("Encrypt failed");
+            break;
+        }
+        length = outcome.text.size();
+        benchmark::DoNotOptimize(outcome.text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+}
+BENCHMARK(Encrypt)->Unit(benchmark::kMillisecond);
+
+/// The physical limit of the round trip: the same number of bytes written to a file in the same
+/// folder in one call and read back in one call.
+static void RawRoundTrip(benchmark::State& state)
+{
+    const std::size_t length = EncodedLength();
+    const auto path = DefaultScratchFilePath().replace_filename("raw_round_trip.dat");
+    const std::vector<char> bytes(length, '\t');
+    std::vector<char> readBack(length);
+    for (auto _ : state) {
+        const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool written = out >= 0 && ::write(out, bytes.data(), length) == static_cast<ssize_t>(length);
+        const bool closed = out >= 0 && ::close(out) == 0;
+        const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool read = in >= 0 && ::read(in, readBack.data(), length) == static_cast<ssize_t>(length);
+        if (in >= 0)
+            ::close(in);
+        ::unlink(path.c_str());
+        if (!written || !closed || !read) {
+            state.SkipWithError("raw round trip failed");
+            break;
+        }
+        benchmark::DoNotOptimize(readBack.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+}
+BENCHMARK(RawRoundTrip)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,23 @@
+#pragma once
+
+// The failure texts of Encrypt, built from the system's texts.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace blankwhisper {
+
+/// Names the character at `index` of `snapshot` (message followed by key phrase), its position
+/// from 1 and whether it stands in the message or the key phrase.
+std::u16string UnencodableCharacterText(std::u16string_view snapshot, std::size_t index, std::size_t messageLength);
+
+/// The step of the scratch-file round trip that failed.
+enum class ScratchFileStep { Create, Write, ReadBack };
+
+/// Names the scratch file, the step that failed and the system's reason.
+std::u16string ScratchFileFailureText(const std::filesystem::path& path, ScratchFileStep step, std::error_code error);
+
+} // namespace blankwhisper

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+namespace blankwhisper {
+
+/// The scratch file of one Encrypt run: owns its descriptor and the file itself. Move-only; the
+/// destructor closes the descriptor and removes the file if this handle created it.
+/// Every operation returns the system's error, or an empty error_code on success.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::filesystem::path path);
+    ~ScratchFile();
+
+    ScratchFile(ScratchFile&& other) noexcept;
+    ScratchFile& operator=(ScratchFile&& other) noexcept;
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    /// Deletes whatever stands at the path and creates an empty file there for writing,
+    /// readable and writable by its owner only. Never follows a symbolic link and never opens a
+    /// file that it did not create.
+    std::error_code Create();
+
+    /// Writes all of `bytes` at the current position.
+    std::error_code Write(std::span<const char> bytes);
+
+    /// Closes the descriptor; an error here means that written bytes may be lost.
+    std::error_code Close();
+
+    /// Opens the file again for reading from its first byte, without following a symbolic link.
+    std::error_code Reopen();
+
+    /// Length of the open file in bytes.
+    std::error_code Length(std::int64_t& length) const;
+
+    /// Reads up to `buffer.size()` bytes from the current position; 0 at the end of the file.
+    std::error_code Read(std::span<char> buffer, std::size_t& size);
+
+    /// Closes the descriptor and removes the file from its folder.
+    void Remove();
+
+private:
+    std::filesystem::path m_path;
+    int m_descriptor = -1;
+    bool m_created = false;
+};
+
+} // namespace blankwhisper

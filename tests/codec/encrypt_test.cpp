@@ -1,0 +1,475 @@
+#include "codec/code_page.h"
+#include "codec/encrypt.h"
+
+#include "bench/codec/mixed_message.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace blankwhisper {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::u16string TenSpaces(10, u' ');
+
+/// One character's line: CR LF, then per digit a TAB and that many spaces.
+std::u16string Line(std::initializer_list<int> digits)
+{
+    std::u16string line = u"\r\n";
+    for (const int digit : digits)
+        line += u'\t' + std::u16string(static_cast<std::size_t>(digit), u' ');
+    return line;
+}
+
+std::u16string Repeat(std::u16string_view piece, std::size_t count)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+/// The whitespace text of a text, built from its characters' digits.
+std::u16string EncodedTextOf(std::u16string_view text)
+{
+    std::u16string encoded;
+    for (const char16_t character : text) {
+        encoded += u"\r\n";
+        for (const auto digit : HexDigitsOf(CharacterCodeOf(character)))
+            encoded += u'\t' + std::u16string(digit, u' ');
+    }
+    return encoded;
+}
+
+/// The order of a run's reports (E, O, F by phase) and yields (y).
+std::string TraceOf(std::u16string_view text, std::size_t blocks)
+{
+    std::string trace;
+    for (const char16_t character : text) {
+        trace += 'E';
+        for (const auto digit : HexDigitsOf(CharacterCodeOf(character)))
+            trace += std::string(digit, 'y');
+    }
+    for (std::size_t i = 0; i < blocks; ++i)
+        trace += "Oy";
+    return trace + 'F';
+}
+
+std::string Narrow(std::u16string_view text)
+{
+    std::string narrow;
+    for (const char16_t c : text)
+        narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
+}
+
+/// Records every report and yield of a run; `onYield` runs inside each yield.
+struct Recorder {
+    std::vector<EncryptProgress> reports;
+    std::string trace;
+    std::function<void()> onYield;
+
+    ProgressSink Sink()
+    {
+        return [this](const EncryptProgress& report) {
+            reports.push_back(report);
+            trace += "EOF"[static_cast<int>(report.phase)];
+        };
+    }
+
+    YieldFunction Yield()
+    {
+        return [this] {
+            trace += 'y';
+            if (onYield)
+                onYield();
+        };
+    }
+
+    std::vector<int> Figures(EncryptPhase phase) const
+    {
+        std::vector<int> figures;
+        for (const auto& report : reports)
+            if (report.phase == phase)
+                figures.push_back(report.progress);
+        return figures;
+    }
+};
+
+class EncryptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "encrypt-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_scratch = m_folder / "temp.dat";
+    }
+
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    CodecOutcome Run(std::u16string_view message, std::u16string_view keyPhrase)
+    {
+        return Encrypt(message, keyPhrase, m_recorder.Sink(), m_recorder.Yield(), m_scratch);
+    }
+
+    bool FolderIsEmpty() const { return fs::is_empty(m_folder); }
+
+    fs::path m_folder;
+    fs::path m_scratch;
+    Recorder m_recorder;
+};
+
+struct ExampleCase {
+    std::u16string message;
+    std::u16string encoded;
+    std::string writeTrace;
+};
+
+class EncryptExampleTest : public EncryptTest, public ::testing::WithParamInterface<ExampleCase> {};
+
+TEST_P(EncryptExampleTest, WritesEachPieceWithOneYieldPerSpaceThenReadsOneBlock)
+{
+    const auto& [message, encoded, writeTrace] = GetParam();
+    const std::u16string expected = encoded + Repeat(Line({2, 0}), 10);
+
+    const auto outcome = Run(message, TenSpaces);
+
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, expected);
+    // Ten key-phrase spaces, two yields each, then one block read back.
+    EXPECT_EQ(m_recorder.trace, writeTrace + "EyyEyyEyyEyyEyyEyyEyyEyyEyyEyy" + "OyF");
+    EXPECT_EQ(m_recorder.Figures(EncryptPhase::Outputting), std::vector<int>{100});
+    EXPECT_EQ(m_recorder.Figures(EncryptPhase::Finished), std::vector<int>{100});
+    const auto byteLength = static_cast<std::int32_t>(2 * (message.size() + 10));
+    for (std::size_t i = 0; i < m_recorder.reports.size(); ++i) {
+        EXPECT_EQ(m_recorder.reports[i].byteLength, byteLength);
+        if (i > 0) {
+            EXPECT_GE(m_recorder.reports[i].elapsedSeconds, m_recorder.reports[i - 1].elapsedSeconds);
+        }
+    }
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncryptExampleTest,
+    ::testing::Values(ExampleCase{u"", u"", ""},
+                      ExampleCase{u"A", u"\r\n\t    \t ", "Eyyyyy"},
+                      // A line break is two characters; no CR LF of the message survives.
+                      ExampleCase{u"\r\n", Line({13}) + Line({10}), "E" + std::string(13, 'y') + "E" + std::string(10, 'y')},
+                      ExampleCase{u"\t", Line({9}), "E" + std::string(9, 'y')},
+                      // A digit 0 costs no yield.
+                      ExampleCase{std::u16string(1, u'\0'), u"\r\n\t", "E"},
+                      ExampleCase{u"\uFF71", Line({11, 1}), "E" + std::string(12, 'y')},
+                      ExampleCase{u"\u3042", Line({8, 2, 10, 0}), "E" + std::string(20, 'y')}));
+
+TEST_F(EncryptTest, EmptyKeyPhraseGivesTheSixtyCharacterTextAndItsReports)
+{
+    const auto outcome = Run(u"", TenSpaces);
+
+    EXPECT_EQ(outcome.text, Repeat(u"\r\n\t  \t", 10));
+    EXPECT_EQ(outcome.text.size(), 60u);
+    EXPECT_EQ(m_recorder.Figures(EncryptPhase::Encrypting), (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+}
+
+TEST_F(EncryptTest, NothingToEncodeMakesOnlyTheFinishedReport)
+{
+    const auto outcome = Run(u"", u"");
+
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, u"");
+    EXPECT_EQ(m_recorder.trace, "F");
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+/// A message of NUL characters (3 bytes each) and one character of a one-digit code, so that
+/// with the ten-space key phrase (60 bytes) the whitespace text is `length` bytes long.
+std::u16string MessageEncodedAs(std::size_t length)
+{
+    const std::size_t bytes = length - 60;
+    std::u16string message(bytes / 3, u'\0');
+    if (bytes % 3 != 0)
+        message.back() = static_cast<char16_t>(bytes % 3);
+    return message;
+}
+
+struct ReadBackCase {
+    std::size_t length;
+    std::vector<int> figures;
+};
+
+class EncryptReadBackTest : public EncryptTest, public ::testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(EncryptReadBackTest, ReadsBlocksOfAThousandBytesEachWithAReportAndAYield)
+{
+    const auto& [length, figures] = GetParam();
+    const std::u16string message = MessageEncodedAs(length);
+
+    const auto outcome = Run(message, TenSpaces);
+
+    EXPECT_FALSE(outcome.failed);
+    ASSERT_EQ(outcome.text.size(), length);
+    EXPECT_EQ(outcome.text, EncodedTextOf(message + TenSpaces));
+    EXPECT_EQ(m_recorder.trace, TraceOf(message + TenSpaces, figures.size()));
+    EXPECT_EQ(m_recorder.Figures(EncryptPhase::Outputting), figures);
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncryptReadBackTest,
+                         ::testing::Values(ReadBackCase{999, {100}}, ReadBackCase{1000, {100}},
+                                           ReadBackCase{1001, {100, 100}}, ReadBackCase{2000, {0, 100}},
+                                           ReadBackCase{2500, {0, 0, 100}}));
+
+TEST_F(EncryptTest, LongMixedTextComesBackWhole)
+{
+    // Long enough to pass through the write and read buffers several times.
+    const std::u16string message = MixedMessage(40000);
+
+    const auto outcome = Run(message, u"key phrase \u3042\u3044");
+
+    const std::u16string snapshot = message + u"key phrase \u3042\u3044";
+    const std::u16string expected = EncodedTextOf(snapshot);
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_TRUE(outcome.text == expected);
+    EXPECT_TRUE(m_recorder.trace == TraceOf(snapshot, (expected.size() + 999) / 1000));
+}
+
+TEST_F(EncryptTest, EditsDuringAYieldChangeNeitherTheTextNorTheReports)
+{
+    std::u16string message = u"message";
+    std::u16string keyPhrase = u"key phrase";
+    const std::u16string expected = EncodedTextOf(message + keyPhrase);
+    m_recorder.onYield = [&] {
+        std::fill(message.begin(), message.end(), u'Z');
+        std::fill(keyPhrase.begin(), keyPhrase.end(), u'\u3042');
+    };
+
+    const auto outcome = Run(message, keyPhrase);
+
+    EXPECT_EQ(outcome.text, expected);
+    EXPECT_EQ(m_recorder.trace, TraceOf(u"messagekey phrase", 1));
+    for (const auto& report : m_recorder.reports)
+        EXPECT_EQ(report.byteLength, 34);
+}
+
+TEST_F(EncryptTest, ALongerFileLeftByAnEarlierRunContributesNothing)
+{
+    std::ofstream(m_scratch) << std::string(5000, 'x');
+
+    const auto outcome = Run(u"", TenSpaces);
+
+    EXPECT_EQ(outcome.text, Repeat(u"\r\n\t  \t", 10));
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST_F(EncryptTest, SinkAndYieldThatThrowAreSkipped)
+{
+    const auto outcome = Encrypt(
+        u"A", TenSpaces, [](const EncryptProgress&) { throw std::runtime_error("sink"); },
+        [] { throw std::runtime_error("yield"); }, m_scratch);
+
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST_F(EncryptTest, EmptySinkAndYieldAreAllowed)
+{
+    const auto outcome = Encrypt(u"A", TenSpaces, {}, {}, m_scratch);
+
+    EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
+}
+
+struct UnencodableCase {
+    std::u16string message;
+    std::u16string keyPhrase;
+    std::u16string text;
+};
+
+class EncryptUnencodableTest : public EncryptTest, public ::testing::WithParamInterface<UnencodableCase> {};
+
+TEST_P(EncryptUnencodableTest, RefusesBeforeWritingReportingOrYielding)
+{
+    const auto& [message, keyPhrase, text] = GetParam();
+    std::ofstream(m_folder / "other.txt") << "kept";
+
+    const auto outcome = Run(message, keyPhrase);
+
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.text, text);
+    EXPECT_EQ(m_recorder.trace, "");
+    EXPECT_FALSE(fs::exists(m_scratch));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncryptUnencodableTest,
+    ::testing::Values(
+        UnencodableCase{u"abc\u00E9", TenSpaces,
+                        u"Cannot encrypt: the character \"\u00E9\" (U+00E9) at position 4 of the message cannot be "
+                        u"written in code page 932."},
+        // The yen sign maps onto the backslash and would come back changed.
+        UnencodableCase{u"message \u00E9", u"ab\u00A5       ",
+                        u"Cannot encrypt: the character \"\u00E9\" (U+00E9) at position 9 of the message cannot be "
+                        u"written in code page 932."},
+        UnencodableCase{u"message", u"ab\u00A5       ",
+                        u"Cannot encrypt: the character \"\u00A5\" (U+00A5) at position 3 of the key phrase cannot "
+                        u"be written in code page 932."},
+        UnencodableCase{u"x" + std::u16string(1, char16_t{0xD800}) + u"y", TenSpaces,
+                        u"Cannot encrypt: the character U+D800 at position 2 of the message cannot be written in "
+                        u"code page 932."},
+        UnencodableCase{u"\U0001F600", TenSpaces,
+                        u"Cannot encrypt: the character \"\U0001F600\" (U+1F600) at position 1 of the message cannot "
+                        u"be written in code page 932."},
+        UnencodableCase{u"", u"key\u0085phrase",
+                        u"Cannot encrypt: the character U+0085 at position 4 of the key phrase cannot be written "
+                        u"in code page 932."}));
+
+TEST_F(EncryptTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReasonAndFinishes)
+{
+    std::ofstream(m_folder / "plain") << "a regular file";
+    struct Case {
+        fs::path scratch;
+        std::u16string reason;
+    };
+    // A folder name in Japanese shows that the path reaches the text unchanged.
+    const fs::path missing = m_folder / u8"\u65E5\u672C" / "temp.dat";
+    for (const auto& [scratch, reason] : {Case{missing, u"No such file or directory"},
+                                          Case{m_folder / "plain" / "temp.dat", u"Not a directory"}}) {
+        Recorder recorder;
+        const auto outcome = Encrypt(u"A", TenSpaces, recorder.Sink(), recorder.Yield(), scratch);
+
+        EXPECT_TRUE(outcome.failed);
+        const std::u16string folder = scratch == missing ? fs::path(m_folder).u16string() + u"/\u65E5\u672C"
+                                                         : (m_folder / "plain").u16string();
+        EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + folder + u"/temp.dat could not be created: " +
+                                    reason + u".");
+        ASSERT_EQ(recorder.trace, "F");
+        EXPECT_EQ(recorder.reports[0].progress, 100);
+        EXPECT_EQ(recorder.reports[0].byteLength, 22);
+    }
+}
+
+/// Runs Encrypt in a process whose files may not grow beyond `limit` bytes, writes the result
+/// to stderr and exits with 0 when the run failed, ended with its one Finished report, read
+/// nothing back and left no file.
+[[noreturn]] void EncryptUnderFileSizeLimit(std::u16string_view message, const fs::path& scratch, rlim_t limit)
+{
+    const rlimit fileSize{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    std::signal(SIGXFSZ, SIG_IGN);
+    Recorder recorder;
+    const auto outcome = Encrypt(message, TenSpaces, recorder.Sink(), recorder.Yield(), scratch);
+    std::cerr << Narrow(outcome.text) << std::endl;
+    const bool finishedOnce = recorder.trace.find('F') == recorder.trace.size() - 1;
+    const bool nothingRead = recorder.trace.find('O') == std::string::npos;
+    std::_Exit(outcome.failed && finishedOnce && nothingRead && !fs::exists(scratch) ? 0 : 1);
+}
+
+TEST_F(EncryptTest, AFileSizeLimitReachedMidWriteFailsAndLeavesNoFile)
+{
+    // 180 000 bytes: the write phase hands the file a few buffers before the limit stops it.
+    const std::u16string message(20000, u'A');
+    EXPECT_EXIT(EncryptUnderFileSizeLimit(message, m_scratch, 100000), ::testing::ExitedWithCode(0),
+                "Cannot encrypt: the scratch file .*/temp\\.dat could not be written: File too large\\.");
+}
+
+TEST_F(EncryptTest, APlantedSymbolicLinkIsNeverWrittenThrough)
+{
+    const fs::path target = m_folder / "target.txt";
+    std::ofstream(target) << "precious";
+    fs::create_symlink(target, m_scratch);
+
+    const auto outcome = Run(u"A", TenSpaces);
+
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_scratch)));
+}
+
+TEST_F(EncryptTest, ASymbolicLinkSwappedInDuringTheRunIsNeverReadThrough)
+{
+    const fs::path target = m_folder / "target.txt";
+    std::ofstream(target) << "not the encoded text";
+    m_recorder.onYield = [&] {
+        if (!fs::is_symlink(m_scratch)) {
+            fs::remove(m_scratch);
+            fs::create_symlink(target, m_scratch);
+        }
+    };
+
+    const auto outcome = Run(u"A", TenSpaces);
+
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + m_scratch.u16string() +
+                                u" could not be read back: Too many levels of symbolic links.");
+    EXPECT_EQ(m_recorder.trace.back(), 'F');
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the encoded text");
+}
+
+TEST_F(EncryptTest, TheFileIsTheOwnersAloneWhileTheRunIsUnderWay)
+{
+    const mode_t previousMask = ::umask(0);
+    std::vector<mode_t> modes;
+    m_recorder.onYield = [&] {
+        struct stat status {};
+        ASSERT_EQ(::lstat(m_scratch.c_str(), &status), 0);
+        modes.push_back(status.st_mode);
+    };
+
+    const auto outcome = Run(u"A", TenSpaces);
+    ::umask(previousMask);
+
+    EXPECT_FALSE(outcome.failed);
+    ASSERT_FALSE(modes.empty());
+    for (const mode_t mode : modes)
+        EXPECT_EQ(mode, S_IFREG | 0600);
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST_F(EncryptTest, ASecondRunInsideAYieldTakesTheFileAndTheFirstRunFails)
+{
+    Recorder inner;
+    CodecOutcome innerOutcome;
+    m_recorder.onYield = [&] {
+        if (inner.trace.empty())
+            innerOutcome = Encrypt(u"B", TenSpaces, inner.Sink(), inner.Yield(), m_scratch);
+    };
+
+    const auto outcome = Run(u"A", TenSpaces);
+
+    EXPECT_FALSE(innerOutcome.failed);
+    EXPECT_EQ(innerOutcome.text, EncodedTextOf(u"B" + TenSpaces));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + m_scratch.u16string() +
+                                u" could not be read back: No such file or directory.");
+    EXPECT_EQ(m_recorder.trace.back(), 'F');
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST(DefaultScratchFilePathTest, IsTempDatBesideTheRunningProgram)
+{
+    const fs::path path = DefaultScratchFilePath();
+
+    EXPECT_EQ(path.filename(), "temp.dat");
+    EXPECT_TRUE(path.is_absolute());
+    EXPECT_TRUE(fs::exists(path.parent_path() / "codec_tests"));
+}
+
+} // namespace
+} // namespace blankwhisper
