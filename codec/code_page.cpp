@@ -116,19 +116,6 @@ CharacterCode CharacterCodeOf(char16_t character)
     return Tables().codeOf[character];
 }
 
-HexDigits HexDigitsOf(CharacterCode code)
-{
-    const auto pattern = static_cast<std::uint16_t>(code);
-    std::uint8_t count = 1;
-    while (count < 4 && (pattern >> (4 * count)) != 0)
-        ++count;
-    HexDigits digits;
-    digits.count = count;
-    for (std::uint8_t i = 0; i < count; ++i)
-        digits.values[i] = static_cast<std::uint8_t>((pattern >> (4 * (count - 1 - i))) & 0xF);
-    return digits;
-}
-
 std::optional<char16_t> CharacterFromCode(std::int32_t code)
 {
     if (code < -0x8000 || code > 0xFFFF)

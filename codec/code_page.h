@@ -32,8 +32,17 @@ struct HexDigits {
 /// The code of one 16-bit character; DefaultCharacterCode when the code page cannot represent it.
 CharacterCode CharacterCodeOf(char16_t character);
 
-/// The hexadecimal digits of a code's 16-bit pattern.
-HexDigits HexDigitsOf(CharacterCode code);
+/// The hexadecimal digits of a code's 16-bit pattern. Inline: Encrypt takes them for every
+/// character it writes.
+constexpr HexDigits HexDigitsOf(CharacterCode code)
+{
+    const auto pattern = static_cast<std::uint16_t>(code);
+    HexDigits digits;
+    digits.count = pattern > 0xFFF ? 4 : pattern > 0xFF ? 3 : pattern > 0xF ? 2 : 1;
+    for (std::uint8_t i = 0; i < digits.count; ++i)
+        digits.values[i] = static_cast<std::uint8_t>((pattern >> (4 * (digits.count - 1 - i))) & 0xF);
+    return digits;
+}
 
 /// The character that code page 932 stores under a code, or nothing when it stores none there.
 /// A double-byte code may arrive signed (-32096) or as the same 16 bits unsigned (33440); values

@@ -6,15 +6,18 @@
 #include "system_texts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace blankwhisper {
 namespace {
 
-/// Longest line of one character: CR LF and four digit runs of a TAB and up to 15 spaces.
-constexpr std::size_t LongestLine = 2 + 4 * (1 + 15);
+/// Longest line of one character (CR LF and four digit runs of a TAB and up to 15 spaces), with
+/// room for the last run's full 15 spaces of which only some are kept.
+constexpr std::size_t LongestLine = 2 + 4 * (1 + 15) + 15;
 
 /// The write phase gathers its pieces here and hands the file one write per buffer.
 constexpr std::size_t WriteBufferSize = std::size_t{1} << 16;
@@ -30,12 +33,16 @@ constexpr std::size_t LongestSnapshot = std::numeric_limits<std::int32_t>::max()
 class Run {
 public:
     Run(const ProgressSink& sink, const YieldFunction& yield, std::size_t length)
-        : m_sink(sink), m_yield(yield), m_length(static_cast<std::int64_t>(length)),
-          m_start(EncryptClock::now())
+        : m_sink(sink), m_yield(yield), m_length(static_cast<std::int64_t>(length))
     {
+        StartClock();
     }
 
-    void StartClock() { m_start = EncryptClock::now(); }
+    void StartClock()
+    {
+        m_start = m_lastReading = EncryptClock::now();
+        m_elapsed = 0;
+    }
 
     void ReportEncrypting(std::int64_t index)
     {
@@ -50,23 +57,35 @@ public:
 
     void ReportFinished() { Report(EncryptPhase::Finished, 100); }
 
-    void Yield() const
+    /// Calls the yield function `count` times; the try block stays outside the tight loop.
+    void Yield(unsigned count) const
     {
         if (!m_yield)
             return;
-        try {
-            m_yield();
-        } catch (...) {
+        unsigned done = 0;
+        while (done < count) {
+            try {
+                while (done < count) {
+                    ++done;
+                    m_yield();
+                }
+            } catch (...) {
+            }
         }
     }
 
 private:
-    void Report(EncryptPhase phase, int progress) const
+    void Report(EncryptPhase phase, int progress)
     {
         if (!m_sink)
             return;
-        const EncryptProgress report{phase, progress, static_cast<std::int32_t>(2 * m_length),
-                                     ElapsedSeconds(m_start, EncryptClock::now())};
+        // Most readings of a fast run repeat the previous one: its elapsed time is kept.
+        const auto now = EncryptClock::now();
+        if (now != m_lastReading) {
+            m_lastReading = now;
+            m_elapsed = ElapsedSeconds(m_start, now);
+        }
+        const EncryptProgress report{phase, progress, static_cast<std::int32_t>(2 * m_length), m_elapsed};
         try {
             m_sink(report);
         } catch (...) {
@@ -77,19 +96,24 @@ private:
     const YieldFunction& m_yield;
     std::int64_t m_length;
     EncryptClock::time_point m_start;
+    EncryptClock::time_point m_lastReading;
+    float m_elapsed = 0;
 };
 
-/// Writes the whitespace text of the snapshot, piece by piece: for each character its
+/// Writes the whitespace text of the snapshot's codes, piece by piece: for each character its
 /// Encrypting report, CR LF, then for each digit a TAB and its run of spaces, built one space and
 /// one yield at a time. The pieces are gathered in a buffer and written to the file whenever it
 /// could not hold another line; the first write that fails ends the phase.
-std::error_code WriteEncodedText(ScratchFile& file, std::u16string_view snapshot, Run& run)
+std::error_code WriteEncodedText(ScratchFile& file, const std::vector<CharacterCode>& codes, Run& run)
 {
+    // Every run of spaces is stored as 15 spaces, of which only the digit's value are kept: one
+    // fixed-size copy instead of a loop.
+    static constexpr char Spaces[15] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     const auto buffer = std::make_unique<char[]>(WriteBufferSize);
-    char* const bufferEnd = buffer.get() + WriteBufferSize;
+    char* const lastLineStart = buffer.get() + WriteBufferSize - LongestLine;
     char* out = buffer.get();
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        if (bufferEnd - out < static_cast<std::ptrdiff_t>(LongestLine)) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (out > lastLineStart) {
             if (const auto error = file.Write({buffer.get(), out}))
                 return error;
             out = buffer.get();
@@ -97,14 +121,24 @@ std::error_code WriteEncodedText(ScratchFile& file, std::u16string_view snapshot
         run.ReportEncrypting(static_cast<std::int64_t>(i) + 1);
         *out++ = '\r';
         *out++ = '\n';
-        for (const auto digit : HexDigitsOf(CharacterCodeOf(snapshot[i]))) {
+        for (const auto digit : HexDigitsOf(codes[i])) {
             *out++ = '\t';
-            for (unsigned space = 0; space < digit; ++space)
-                run.Yield();
-            out = std::fill_n(out, digit, ' ');
+            run.Yield(digit);
+            std::memcpy(out, Spaces, sizeof Spaces);
+            out += digit;
         }
     }
     return file.Write({buffer.get(), out});
+}
+
+/// Appends bytes of the scratch file to the result, one 16-bit character per byte.
+void AppendBytes(std::u16string& result, const char* bytes, std::size_t size)
+{
+    const std::size_t start = result.size();
+    result.resize(start + size);
+    char16_t* out = result.data() + start;
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
 }
 
 /// Opens the file again and reads it to its end in blocks of ReadBackBlockSize bytes, appending
@@ -137,25 +171,41 @@ std::error_code ReadBack(ScratchFile& file, Run& run, std::u16string& result)
         }
         for (std::size_t offset = 0; offset < filled; offset += ReadBackBlockSize) {
             const std::size_t blockSize = std::min(ReadBackBlockSize, filled - offset);
-            const auto* block = reinterpret_cast<const unsigned char*>(buffer.get() + offset);
-            result.append(block, block + blockSize);
+            AppendBytes(result, buffer.get() + offset, blockSize);
             bytesRead += static_cast<std::int64_t>(blockSize);
             run.ReportOutputting(bytesRead + 1, fileLength);
-            run.Yield();
+            run.Yield(1);
         }
     }
     return {};
 }
 
+/// Takes the codes of message followed by key phrase; the position of the first character that
+/// the code page cannot carry there and back, if there is one.
+std::optional<std::size_t> TakeCodes(std::u16string_view message, std::u16string_view keyPhrase,
+                                     std::vector<CharacterCode>& codes)
+{
+    codes.reserve(message.size() + keyPhrase.size());
+    for (const auto text : {message, keyPhrase}) {
+        for (const char16_t character : text) {
+            const CharacterCode code = CharacterCodeOf(character);
+            if (CharacterFromCode(code) != character)
+                return codes.size();
+            codes.push_back(code);
+        }
+    }
+    return std::nullopt;
+}
+
 /// The round trip through the scratch file; the failure text when a step fails.
-std::optional<std::u16string> RoundTrip(ScratchFile& file, std::u16string_view snapshot, Run& run,
+std::optional<std::u16string> RoundTrip(ScratchFile& file, const std::vector<CharacterCode>& codes, Run& run,
                                         std::u16string& result)
 {
     const auto created = file.Create();
     run.StartClock();
     if (created)
         return ScratchFileFailureText(file.path(), ScratchFileStep::Create, created);
-    if (const auto error = WriteEncodedText(file, snapshot, run))
+    if (const auto error = WriteEncodedText(file, codes, run))
         return ScratchFileFailureText(file.path(), ScratchFileStep::Write, error);
     if (const auto error = file.Close())
         return ScratchFileFailureText(file.path(), ScratchFileStep::Write, error);
@@ -179,20 +229,17 @@ CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
     if (message.size() > LongestSnapshot || keyPhrase.size() > LongestSnapshot - message.size())
         return CodecOutcome::failure(std::u16string(texts::TooLongText));
 
-    // Whatever the caller does to its texts during a yield, the run works on this copy.
-    std::u16string snapshot;
-    snapshot.reserve(message.size() + keyPhrase.size());
-    snapshot.append(message).append(keyPhrase);
+    // The run works on the codes of message and key phrase, taken here once: whatever the caller
+    // does to its texts during a yield changes nothing of the run.
+    std::vector<CharacterCode> codes;
+    if (const auto unencodable = TakeCodes(message, keyPhrase, codes))
+        return CodecOutcome::failure(UnencodableCharacterText(std::u16string(message) + std::u16string(keyPhrase),
+                                                              *unencodable, message.size()));
 
-    const auto unencodable = std::find_if_not(snapshot.begin(), snapshot.end(), IsEncodable);
-    if (unencodable != snapshot.end())
-        return CodecOutcome::failure(UnencodableCharacterText(
-            snapshot, static_cast<std::size_t>(unencodable - snapshot.begin()), message.size()));
-
-    Run run(sink, yield, snapshot.size());
+    Run run(sink, yield, codes.size());
     ScratchFile file(scratchFile);
     std::u16string result;
-    const auto failure = RoundTrip(file, snapshot, run, result);
+    const auto failure = RoundTrip(file, codes, run, result);
     file.Remove();
     run.ReportFinished();
     return failure ? CodecOutcome::failure(*failure) : CodecOutcome::success(std::move(result));

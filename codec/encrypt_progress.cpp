@@ -1,8 +1,29 @@
 #include "encrypt_progress.h"
 
+#include <time.h>
+
 #include <cmath>
 
 namespace blankwhisper {
+namespace {
+
+clockid_t ReportClock()
+{
+    timespec resolution{};
+    const bool coarseIsFineEnough = clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0 &&
+                                    resolution.tv_sec == 0 && resolution.tv_nsec <= 10'000'000;
+    return coarseIsFineEnough ? CLOCK_MONOTONIC_COARSE : CLOCK_MONOTONIC;
+}
+
+} // namespace
+
+EncryptClock::time_point EncryptClock::now() noexcept
+{
+    static const clockid_t clock = ReportClock();
+    timespec reading{};
+    clock_gettime(clock, &reading);
+    return time_point(std::chrono::seconds(reading.tv_sec) + std::chrono::nanoseconds(reading.tv_nsec));
+}
 
 int EncryptingProgressFigure(std::int64_t index, std::int64_t length)
 {

@@ -18,7 +18,18 @@ struct EncryptProgress {
     friend bool operator==(const EncryptProgress&, const EncryptProgress&) = default;
 };
 
-using EncryptClock = std::chrono::steady_clock;
+/// The clock of the reports: monotonic, read once for every report, which for a long text means
+/// millions of readings. It is the system's coarse monotonic clock, a few nanoseconds a reading,
+/// whenever that ticks at least every hundredth of a second; otherwise the precise one.
+struct EncryptClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<EncryptClock>;
+    static constexpr bool is_steady = true;
+
+    static time_point now() noexcept;
+};
 
 /// Figure of the report before character `index` (1-based) of `length`: floor((index / length) * 100),
 /// the division done first in double precision.

@@ -76,6 +76,8 @@ TEST_P(HexDigitsTest, WritesTheSixteenBitPatternWithoutLeadingZeros)
 INSTANTIATE_TEST_SUITE_P(Cases, HexDigitsTest,
                          ::testing::Values(DigitsCase{0, Digits({0})}, DigitsCase{15, Digits({15})},
                                            DigitsCase{16, Digits({1, 0})}, DigitsCase{255, Digits({15, 15})},
+                                           // No character has a three-digit code, but none is padded to four.
+                                           DigitsCase{0x100, Digits({1, 0, 0})},
                                            DigitsCase{-1, Digits({15, 15, 15, 15})},
                                            DigitsCase{-32768, Digits({8, 0, 0, 0})}));
 

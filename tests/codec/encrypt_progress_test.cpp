@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace blankwhisper {
@@ -86,6 +87,20 @@ TEST(ElapsedSecondsTest, MeasuresBetweenTwoClockReadings)
     EXPECT_EQ(ElapsedSeconds(start, start + std::chrono::milliseconds(1239)), static_cast<float>(1.23));
     EXPECT_EQ(ElapsedSeconds(start, start + std::chrono::nanoseconds(9'999'999)), 0.0f);
     EXPECT_EQ(ElapsedSeconds(start, start + std::chrono::seconds(61)), 61.0f);
+}
+
+TEST(EncryptClockTest, NeverRunsBackwardsAndAdvancesInHundredths)
+{
+    static_assert(EncryptClock::is_steady);
+    const auto start = EncryptClock::now();
+    auto previous = start;
+    for (int i = 0; i < 1000; ++i) {
+        const auto now = EncryptClock::now();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(ElapsedSeconds(start, EncryptClock::now()), 0.03f);
 }
 
 } // namespace
