@@ -1,0 +1,27 @@
+#pragma once
+
+// The text of a box as the rest of the window sees it: lines joined by CR LF, whatever line
+// breaks the box holds inside. Every read and write of a box's text goes through here.
+
+#include <QString>
+#include <QStringView>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace blankwhisper {
+
+/// The lines of a multi-line box joined by CR LF.
+QString ReadBoxText(const QPlainTextEdit& box);
+
+/// Replaces the whole text of a multi-line box; CR LF, a lone LF, a lone CR, U+2028 and U+2029
+/// each become one line break of the box.
+void WriteBoxText(QPlainTextEdit& box, QStringView text);
+
+/// The text of a one-line box.
+QString ReadBoxText(const QLineEdit& box);
+
+/// Replaces the whole text of a one-line box.
+void WriteBoxText(QLineEdit& box, const QString& text);
+
+} // namespace blankwhisper
