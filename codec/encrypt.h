@@ -25,7 +25,10 @@ std::filesystem::path DefaultScratchFilePath();
 /// and reading it back in blocks. Reports progress to `sink` and calls `yield` once per space
 /// written and once per block read. The result is the encoded text, or a failure text when a
 /// character cannot be carried by the code page (nothing is written, reported or yielded then)
-/// or when the scratch file cannot be written or read back. The scratch file is removed at the end.
+/// or when the scratch file cannot be written or read back; a partial text is never returned.
+/// When the file cannot be created the run skips the write phase and the read-back (no Encrypting
+/// report, no yield). Every run past the character check ends with one Finished report, and the
+/// scratch file is removed before it.
 CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
                      const ProgressSink& sink, const YieldFunction& yield,
                      const std::filesystem::path& scratchFile = DefaultScratchFilePath());

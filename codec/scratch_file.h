@@ -25,7 +25,7 @@ public:
 
     /// Deletes whatever stands at the path and creates an empty file there for writing,
     /// readable and writable by its owner only. Never follows a symbolic link and never opens a
-    /// file that it did not create.
+    /// file that already exists.
     std::error_code Create();
 
     /// Writes all of `bytes` at the current position.
