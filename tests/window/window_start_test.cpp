@@ -108,6 +108,13 @@ private slots:
         QCOMPARE(m_window->txtKey->displayText(), QStringLiteral("*****"));
     }
 
+    void takesAKeyPhraseOfAnyLength()
+    {
+        const QString keyPhrase(40000, u'k');
+        m_window->txtKey->setText(keyPhrase);
+        QCOMPARE(m_window->txtKey->text(), keyPhrase);
+    }
+
     void movesTheFocusInTabOrderBothWays_data()
     {
         QTest::addColumn<bool>("backwards");
