@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace blankwhisper {
@@ -13,6 +14,19 @@ namespace {
 std::error_code LastError()
 {
     return {errno, std::system_category()};
+}
+
+/// The path names another file than the one this run created.
+class ReplacedFileCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "scratch file"; }
+    std::string message(int) const override { return "another program replaced it during the run"; }
+};
+
+std::error_code ReplacedFileError()
+{
+    static const ReplacedFileCategory category;
+    return {1, category};
 }
 
 } // namespace
@@ -24,24 +38,6 @@ ScratchFile::~ScratchFile()
     Remove();
 }
 
-ScratchFile::ScratchFile(ScratchFile&& other) noexcept
-    : m_path(std::move(other.m_path)),
-      m_descriptor(std::exchange(other.m_descriptor, -1)),
-      m_created(std::exchange(other.m_created, false))
-{
-}
-
-ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept
-{
-    if (this != &other) {
-        Remove();
-        m_path = std::move(other.m_path);
-        m_descriptor = std::exchange(other.m_descriptor, -1);
-        m_created = std::exchange(other.m_created, false);
-    }
-    return *this;
-}
-
 std::error_code ScratchFile::Create()
 {
     Remove();
@@ -51,7 +47,17 @@ std::error_code ScratchFile::Create()
     if (m_descriptor < 0)
         return LastError();
     m_created = true;
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) != 0)
+        return LastError();
+    m_device = status.st_dev;
+    m_inode = status.st_ino;
     return {};
+}
+
+bool ScratchFile::IsOurs(const struct stat& status) const
+{
+    return m_created && status.st_dev == m_device && status.st_ino == m_inode;
 }
 
 std::error_code ScratchFile::Write(std::span<const char> bytes)
@@ -83,6 +89,13 @@ std::error_code ScratchFile::Reopen()
     m_descriptor = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (m_descriptor < 0)
         return LastError();
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) != 0)
+        return LastError();
+    if (!IsOurs(status)) {
+        Close();
+        return ReplacedFileError();
+    }
     return {};
 }
 
@@ -111,8 +124,10 @@ std::error_code ScratchFile::Read(std::span<char> buffer, std::size_t& size)
 void ScratchFile::Remove()
 {
     Close();
-    if (std::exchange(m_created, false))
+    struct stat status {};
+    if (::lstat(m_path.c_str(), &status) == 0 && IsOurs(status))
         ::unlink(m_path.c_str());
+    m_created = false;
 }
 
 } // namespace blankwhisper

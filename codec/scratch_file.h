@@ -6,18 +6,21 @@
 #include <span>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 namespace blankwhisper {
 
-/// The scratch file of one Encrypt run: owns its descriptor and the file itself. Move-only; the
-/// destructor closes the descriptor and removes the file if this handle created it.
-/// Every operation returns the system's error, or an empty error_code on success.
+/// The scratch file of one Encrypt run: owns its descriptor and the file itself. The destructor
+/// closes the descriptor and removes the file if this handle created it. The file is known by
+/// its identity, not only its name: another program that puts its own file at the same path
+/// (a second copy of this one, in the same folder) makes the read-back fail, and its file is
+/// never removed. Every operation returns the system's error, or an empty error_code on success.
 class ScratchFile {
 public:
     explicit ScratchFile(std::filesystem::path path);
     ~ScratchFile();
 
-    ScratchFile(ScratchFile&& other) noexcept;
-    ScratchFile& operator=(ScratchFile&& other) noexcept;
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
@@ -34,7 +37,8 @@ public:
     /// Closes the descriptor; an error here means that written bytes may be lost.
     std::error_code Close();
 
-    /// Opens the file again for reading from its first byte, without following a symbolic link.
+    /// Opens the file again for reading from its first byte, without following a symbolic link;
+    /// fails when the path no longer names the file that Create made.
     std::error_code Reopen();
 
     /// Length of the open file in bytes.
@@ -43,13 +47,17 @@ public:
     /// Reads up to `buffer.size()` bytes from the current position; 0 at the end of the file.
     std::error_code Read(std::span<char> buffer, std::size_t& size);
 
-    /// Closes the descriptor and removes the file from its folder.
+    /// Closes the descriptor and removes the file from its folder, if the path still names it.
     void Remove();
 
 private:
+    bool IsOurs(const struct stat& status) const;
+
     std::filesystem::path m_path;
     int m_descriptor = -1;
     bool m_created = false;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
 
 } // namespace blankwhisper

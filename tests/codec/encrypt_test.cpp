@@ -16,6 +16,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace blankwhisper {
@@ -460,6 +461,27 @@ TEST_F(EncryptTest, ASecondRunInsideAYieldTakesTheFileAndTheFirstRunFails)
                                 u" could not be read back: No such file or directory.");
     EXPECT_EQ(m_recorder.trace.back(), 'F');
     EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST_F(EncryptTest, AFileAnotherProgramPutsAtThePathIsNeitherReturnedNorRemoved)
+{
+    // Another copy of the program in the same folder deletes the file and creates its own.
+    bool replaced = false;
+    m_recorder.onYield = [&] {
+        if (std::exchange(replaced, true))
+            return;
+        fs::remove(m_scratch);
+        std::ofstream(m_scratch) << "\r\n\t    \t ";
+    };
+
+    const auto outcome = Run(u"A", TenSpaces);
+
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + m_scratch.u16string() +
+                                u" could not be read back: another program replaced it during the run.");
+    EXPECT_EQ(m_recorder.trace.back(), 'F');
+    std::ifstream foreign(m_scratch);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(foreign), {}), "\r\n\t    \t ");
 }
 
 TEST(DefaultScratchFilePathTest, IsTempDatBesideTheRunningProgram)
