@@ -19,28 +19,41 @@ bool IsLineBreak(QChar character)
         || character == ParagraphSeparator;
 }
 
+/// The document keeps frames apart with these two characters, so a text holding one would come
+/// back with a line break in its place.
+bool IsFrameMarker(QChar character)
+{
+    return character == QChar(0xFDD0) || character == QChar(0xFDD1);
+}
+
+/// The box's lines joined by LF, the form in which the box takes a text: the raw block texts,
+/// not toPlainText(), which turns U+00A0 into a space.
+QString LinesOf(const QTextDocument& document)
+{
+    QString lines;
+    lines.reserve(document.characterCount());
+    bool hasSeparatorInsideBlock = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            lines += u'\n';
+        const QString line = block.text();
+        hasSeparatorInsideBlock = hasSeparatorInsideBlock || line.contains(LineSeparator)
+            || line.contains(ParagraphSeparator);
+        lines += line;
+    }
+    if (hasSeparatorInsideBlock) {
+        lines.replace(LineSeparator, u'\n');
+        lines.replace(ParagraphSeparator, u'\n');
+    }
+    return lines;
+}
+
 } // namespace
 
 QString ReadBoxText(const QPlainTextEdit& box)
 {
-    // The raw block texts, not toPlainText(), which turns U+00A0 into a space.
-    const QTextDocument& document = *box.document();
-    QString text;
-    text.reserve(document.characterCount() + document.blockCount());
-    bool hasSeparatorInsideBlock = false;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            text += CrLf;
-        const QString line = block.text();
-        hasSeparatorInsideBlock = hasSeparatorInsideBlock || line.contains(LineSeparator)
-            || line.contains(ParagraphSeparator);
-        text += line;
-    }
-    if (hasSeparatorInsideBlock) {
-        text.replace(LineSeparator, CrLf.toString());
-        text.replace(ParagraphSeparator, CrLf.toString());
-    }
-    return text;
+    QString text = LinesOf(*box.document());
+    return text.replace(u'\n', CrLf.toString());
 }
 
 void WriteBoxText(QPlainTextEdit& box, QStringView text)
@@ -49,6 +62,12 @@ void WriteBoxText(QPlainTextEdit& box, QStringView text)
     lines.reserve(text.size());
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsFrameMarker(text[i])) {
+            lines += text.sliced(runStart, i - runStart);
+            lines += QChar(QChar::ReplacementCharacter);
+            runStart = i + 1;
+            continue;
+        }
         if (!IsLineBreak(text[i]))
             continue;
         lines += text.sliced(runStart, i - runStart);
@@ -58,6 +77,9 @@ void WriteBoxText(QPlainTextEdit& box, QStringView text)
         runStart = i + 1;
     }
     lines += text.sliced(runStart);
+    // Writing the text that the box already holds is no change: nothing is signalled.
+    if (lines == LinesOf(*box.document()))
+        return;
     box.setPlainText(lines);
 }
 

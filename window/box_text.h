@@ -15,7 +15,8 @@ namespace blankwhisper {
 QString ReadBoxText(const QPlainTextEdit& box);
 
 /// Replaces the whole text of a multi-line box; CR LF, a lone LF, a lone CR, U+2028 and U+2029
-/// each become one line break of the box.
+/// each become one line break of the box. U+FDD0 and U+FDD1, which the box cannot hold, become
+/// U+FFFD. A box that already holds the text is left alone, so it signals no change.
 void WriteBoxText(QPlainTextEdit& box, QStringView text);
 
 /// The text of a one-line box.

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace blankwhisper {
 
@@ -167,10 +168,12 @@ void frmMain::cmdFastEncrypt_Click()
         ToU16String(ReadBoxText(*txtSource)), ToU16String(ReadBoxText(*txtKey)),
         [this](const EncryptProgress& report) { ShowEncryptProgress(report); }, [this] { YieldToWindow(); },
         m_scratchFile);
+    m_encrypting = false;
+    // A window closed during the run is gone: its result has nowhere to go.
+    if (std::exchange(m_closedDuringRun, false))
+        return;
     WriteBoxText(*txtOutput, ToQString(outcome.text));
     txtOutput->show();
-
-    m_encrypting = false;
 }
 
 void frmMain::cmdDecrypt_Click()

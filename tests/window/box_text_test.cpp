@@ -40,6 +40,8 @@ private slots:
         QTest::newRow("whitespace kept") << "\r\n\t  \t\r\n\t \t" << "\r\n\t  \t\r\n\t \t";
         QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b") << QStringLiteral("a\u00A0b");
         QTest::newRow("Japanese") << QStringLiteral("日本\nｶﾅ") << QStringLiteral("日本\r\nｶﾅ");
+        // The box cannot hold these two; they must not turn into line breaks.
+        QTest::newRow("frame markers") << QStringLiteral("a\uFDD0b\uFDD1c") << QStringLiteral("a\uFFFDb\uFFFDc");
     }
 
     void readsEveryLineBreakAsCrLf()

@@ -89,6 +89,25 @@ private slots:
         QVERIFY(m_window->txtOutput->isVisible());
     }
 
+    void leavesTheTitleAloneOnPasteOfTheTextTheBoxHolds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty box, empty clipboard") << "";
+        QTest::newRow("same lines") << "one\r\ntwo";
+    }
+
+    void leavesTheTitleAloneOnPasteOfTheTextTheBoxHolds()
+    {
+        QFETCH(QString, text);
+        WriteBoxText(*m_window->txtSource, text);
+        m_window->setWindowTitle(QStringLiteral("Blankwhisper"));
+        Clipboard().setText(text);
+
+        QTest::mouseClick(m_window->cmdPaste, Qt::LeftButton);
+        QCOMPARE(ReadBoxText(*m_window->txtSource), text);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Blankwhisper"));
+    }
+
     void putsTheEmailMessageAroundTheOutputText_data()
     {
         QTest::addColumn<QString>("output");

@@ -113,15 +113,20 @@ private:
     void EncryptWhile(std::function<void()> check)
     {
         bool posted = false;
+        bool ran = false;
         const auto connection = connect(m_window.get(), &QWidget::windowTitleChanged, this, [&] {
             if (!posted) {
                 posted = true;
-                QTimer::singleShot(0, this, check);
+                QTimer::singleShot(0, this, [&] {
+                    check();
+                    ran = true;
+                });
             }
         });
         QTest::mouseClick(m_window->cmdFastEncrypt, Qt::LeftButton);
         disconnect(connection);
-        QVERIFY(posted);
+        // The check must have run inside one of the run's yields, to its end.
+        QVERIFY(ran);
     }
 
     std::filesystem::path ScratchFile() const { return m_folder.filePath(QStringLiteral("temp.dat")).toStdString(); }

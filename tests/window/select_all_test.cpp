@@ -94,20 +94,33 @@ private slots:
     void selectsTheWholeBoxOnCtrlAFromTheKeyboard_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::newRow("Message box") << "txtSource";
-        QTest::newRow("Output box") << "txtOutput";
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("selected");
+        const QString whole = QStringLiteral("one\u2029two\u2029three");
+        for (const char* box : {"txtSource", "txtOutput"}) {
+            QTest::addRow("%s Ctrl+A", box) << box << Qt::KeyboardModifiers(Qt::ControlModifier) << whole;
+            QTest::addRow("%s Ctrl+Shift+A", box)
+                << box << (Qt::ControlModifier | Qt::ShiftModifier) << QString();
+            QTest::addRow("%s Ctrl+Alt+A", box) << box << (Qt::ControlModifier | Qt::AltModifier) << QString();
+        }
     }
 
     void selectsTheWholeBoxOnCtrlAFromTheKeyboard()
     {
         QFETCH(QString, box);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, selected);
         auto* target = m_window->findChild<QPlainTextEdit*>(box);
+        // The box's own Ctrl+A is switched off, so whatever gets selected, the handler selected.
+        target->setTextInteractionFlags(Qt::TextEditable | Qt::TextSelectableByMouse);
         WriteBoxText(*target, QStringLiteral("one\r\ntwo\r\nthree"));
         PlaceCaret(*target, 5);
         target->setFocus();
-        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(target->textCursor().selectedText(), QStringLiteral("one\u2029two\u2029three"));
-        QCOMPARE(ReadBoxText(*target), QStringLiteral("one\r\ntwo\r\nthree"));
+        QTest::keyClick(target, Qt::Key_A, modifiers);
+        QCOMPARE(target->textCursor().selectedText(), selected);
+        // What the box itself makes of the other keys (Ctrl+Alt may type a letter) is its own.
+        if (!selected.isEmpty())
+            QCOMPARE(ReadBoxText(*target), QStringLiteral("one\r\ntwo\r\nthree"));
     }
 
     void letsTheBoxTypeTheLetterWhenCtrlIsNotHeld()
