@@ -46,10 +46,12 @@ Conversion Convert(iconv_t descriptor, const unsigned char* input, std::size_t i
     return {outputSize - outLeft, 0};
 }
 
-/// Both directions of code page 932 for every 16-bit value, built once through iconv.
+/// Both directions of code page 932 for every 16-bit value, built once through iconv, and which
+/// characters make the round trip, so that a text is checked with one look-up per character.
 struct CodePageTables {
     std::array<CharacterCode, 0x10000> codeOf{};
     std::array<char16_t, 0x10000> characterOf{};
+    std::array<bool, 0x10000> encodable{};
 
     CodePageTables()
     {
@@ -57,6 +59,10 @@ struct CodePageTables {
         characterOf.fill(NoCharacter);
         BuildCodes();
         BuildCharacters();
+        for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+            const char16_t back = characterOf[static_cast<std::uint16_t>(codeOf[unit])];
+            encodable[unit] = back != NoCharacter && back == unit;
+        }
     }
 
     void BuildCodes()
@@ -128,7 +134,20 @@ std::optional<char16_t> CharacterFromCode(std::int32_t code)
 
 bool IsEncodable(char16_t character)
 {
-    return CharacterFromCode(CharacterCodeOf(character)) == character;
+    return Tables().encodable[character];
+}
+
+std::size_t AppendCodesOf(std::u16string_view text, std::vector<CharacterCode>& codes)
+{
+    const CodePageTables& tables = Tables();
+    std::size_t taken = 0;
+    while (taken < text.size() && tables.encodable[text[taken]])
+        ++taken;
+    const std::size_t start = codes.size();
+    codes.resize(start + taken);
+    for (std::size_t i = 0; i < taken; ++i)
+        codes[start + i] = tables.codeOf[text[i]];
+    return taken;
 }
 
 } // namespace blankwhisper

@@ -4,8 +4,11 @@
 // Microsoft extensions) on every platform, so that a text reads the same wherever it is decoded.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace blankwhisper {
 
@@ -32,8 +35,7 @@ struct HexDigits {
 /// The code of one 16-bit character; DefaultCharacterCode when the code page cannot represent it.
 CharacterCode CharacterCodeOf(char16_t character);
 
-/// The hexadecimal digits of a code's 16-bit pattern. Inline: Encrypt takes them for every
-/// character it writes.
+/// The hexadecimal digits of a code's 16-bit pattern.
 constexpr HexDigits HexDigitsOf(CharacterCode code)
 {
     const auto pattern = static_cast<std::uint16_t>(code);
@@ -51,5 +53,9 @@ std::optional<char16_t> CharacterFromCode(std::int32_t code);
 
 /// True when the code page carries the character there and back unchanged.
 bool IsEncodable(char16_t character);
+
+/// Appends the codes of the text's characters to `codes`, up to the first character that the
+/// code page cannot carry there and back; the number of characters whose codes were appended.
+std::size_t AppendCodesOf(std::u16string_view text, std::vector<CharacterCode>& codes);
 
 } // namespace blankwhisper

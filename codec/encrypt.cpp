@@ -5,6 +5,8 @@
 #include "scratch_file.h"
 #include "system_texts.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -19,8 +21,9 @@ namespace {
 /// room for the last run's full 15 spaces of which only some are kept.
 constexpr std::size_t LongestLine = 2 + 4 * (1 + 15) + 15;
 
-/// The write phase gathers its pieces here and hands the file one write per buffer.
-constexpr std::size_t WriteBufferSize = std::size_t{1} << 16;
+/// The write phase gathers its pieces here and hands the file one write per buffer: big enough
+/// that the file's cost per write hardly counts, small enough to stay in the processor's cache.
+constexpr std::size_t WriteBufferSize = std::size_t{1} << 18;
 
 /// The read-back asks the file for this many whole blocks at a time.
 constexpr std::size_t BlocksPerRead = 64;
@@ -44,9 +47,14 @@ public:
         m_elapsed = 0;
     }
 
+    /// Called for the indices 1 to length in turn.
     void ReportEncrypting(std::int64_t index)
     {
-        Report(EncryptPhase::Encrypting, EncryptingProgressFigure(index, m_length));
+        if (index >= m_nextFigureChange) {
+            m_figure = EncryptingProgressFigure(index, m_length);
+            m_nextFigureChange = NextEncryptingFigureChange(index, m_length);
+        }
+        Report(EncryptPhase::Encrypting, m_figure);
     }
 
     void ReportOutputting(std::int64_t position, std::int64_t fileLength)
@@ -98,17 +106,45 @@ private:
     EncryptClock::time_point m_start;
     EncryptClock::time_point m_lastReading;
     float m_elapsed = 0;
+    int m_figure = 0;
+    std::int64_t m_nextFigureChange = 1;
 };
 
-/// Writes the whitespace text of the snapshot's codes, piece by piece: for each character its
-/// Encrypting report, CR LF, then for each digit a TAB and its run of spaces, built one space and
-/// one yield at a time. The pieces are gathered in a buffer and written to the file whenever it
-/// could not hold another line; the first write that fails ends the phase.
+/// Number of spaces in the line of a code: the sum of its hexadecimal digits. The leading zeros
+/// that the line leaves out add nothing, so all four digits of the 16-bit pattern are summed.
+unsigned SpacesOf(CharacterCode code)
+{
+    const auto pattern = static_cast<unsigned>(static_cast<std::uint16_t>(code));
+    const unsigned pairs = (pattern & 0x0F0Fu) + ((pattern >> 4) & 0x0F0Fu);
+    return (pairs & 0xFFu) + (pairs >> 8);
+}
+
+/// Writes the line of one code at `out`: CR LF, then for each hexadecimal digit of its 16-bit
+/// pattern, most significant first and without leading zeros, a TAB and its run of spaces. Every
+/// run is stored as 15 spaces of which only the digit's value are kept: one fixed-size copy
+/// instead of a loop. Returns the end of the line.
+char* WriteLine(char* out, CharacterCode code)
+{
+    static constexpr char Spaces[15] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const auto pattern = static_cast<unsigned>(static_cast<std::uint16_t>(code));
+    int shift = pattern > 0xFFF ? 12 : pattern > 0xFF ? 8 : pattern > 0xF ? 4 : 0;
+    *out++ = '\r';
+    *out++ = '\n';
+    for (; shift >= 0; shift -= 4) {
+        *out++ = '\t';
+        std::memcpy(out, Spaces, sizeof Spaces);
+        out += (pattern >> shift) & 0xFu;
+    }
+    return out;
+}
+
+/// Writes the whitespace text of the snapshot's codes: for each character its Encrypting report,
+/// then its CR LF and digit runs, then one yield per space in them. The pieces are gathered in a
+/// buffer and written to the file whenever it could not hold another line; the first write that
+/// fails ends the phase. Nothing can tell a character's yields after its line from yields among
+/// its pieces: the file sees them only when the buffer is written.
 std::error_code WriteEncodedText(ScratchFile& file, const std::vector<CharacterCode>& codes, Run& run)
 {
-    // Every run of spaces is stored as 15 spaces, of which only the digit's value are kept: one
-    // fixed-size copy instead of a loop.
-    static constexpr char Spaces[15] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     const auto buffer = std::make_unique<char[]>(WriteBufferSize);
     char* const lastLineStart = buffer.get() + WriteBufferSize - LongestLine;
     char* out = buffer.get();
@@ -119,26 +155,46 @@ std::error_code WriteEncodedText(ScratchFile& file, const std::vector<CharacterC
             out = buffer.get();
         }
         run.ReportEncrypting(static_cast<std::int64_t>(i) + 1);
-        *out++ = '\r';
-        *out++ = '\n';
-        for (const auto digit : HexDigitsOf(codes[i])) {
-            *out++ = '\t';
-            run.Yield(digit);
-            std::memcpy(out, Spaces, sizeof Spaces);
-            out += digit;
-        }
+        out = WriteLine(out, codes[i]);
+        run.Yield(SpacesOf(codes[i]));
     }
     return file.Write({buffer.get(), out});
 }
 
-/// Appends bytes of the scratch file to the result, one 16-bit character per byte.
+/// Widens a fixed number of bytes, a loop that the compiler turns into vector instructions.
+template <std::size_t Size>
+void WidenGroup(char16_t* __restrict out, const char* __restrict bytes)
+{
+    for (std::size_t i = 0; i < Size; ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+/// Appends bytes of the scratch file to the result, one 16-bit character per byte, a group of
+/// bytes at a time.
 void AppendBytes(std::u16string& result, const char* bytes, std::size_t size)
 {
+    constexpr std::size_t Group = 32;
     const std::size_t start = result.size();
     result.resize(start + size);
-    char16_t* out = result.data() + start;
-    for (std::size_t i = 0; i < size; ++i)
+    char16_t* const out = result.data() + start;
+    std::size_t i = 0;
+    for (; i + Group <= size; i += Group)
+        WidenGroup<Group>(out + i, bytes + i);
+    for (; i < size; ++i)
         out[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+/// The result of a long text is fresh memory that the read-back touches page by page: backing
+/// it with huge pages, where the system allows, spares most of the page faults. Only the whole
+/// huge pages inside the region are advised, so nothing outside it changes.
+void AdviseHugePages(void* data, std::size_t size)
+{
+    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t end = (start + size) & ~(HugePage - 1);
+    if (first < end)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 /// Opens the file again and reads it to its end in blocks of ReadBackBlockSize bytes, appending
@@ -152,6 +208,7 @@ std::error_code ReadBack(ScratchFile& file, Run& run, std::u16string& result)
     if (const auto error = file.Length(fileLength))
         return error;
     result.reserve(static_cast<std::size_t>(fileLength));
+    AdviseHugePages(result.data(), result.capacity() * sizeof(char16_t));
 
     const std::size_t bufferSize = ReadBackBlockSize * BlocksPerRead;
     const auto buffer = std::make_unique<char[]>(bufferSize);
@@ -186,14 +243,10 @@ std::optional<std::size_t> TakeCodes(std::u16string_view message, std::u16string
                                      std::vector<CharacterCode>& codes)
 {
     codes.reserve(message.size() + keyPhrase.size());
-    for (const auto text : {message, keyPhrase}) {
-        for (const char16_t character : text) {
-            const CharacterCode code = CharacterCodeOf(character);
-            if (CharacterFromCode(code) != character)
-                return codes.size();
-            codes.push_back(code);
-        }
-    }
+    if (AppendCodesOf(message, codes) < message.size())
+        return codes.size();
+    if (AppendCodesOf(keyPhrase, codes) < keyPhrase.size())
+        return codes.size();
     return std::nullopt;
 }
 

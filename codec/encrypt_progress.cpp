@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace blankwhisper {
@@ -29,6 +30,22 @@ int EncryptingProgressFigure(std::int64_t index, std::int64_t length)
 {
     const double share = static_cast<double>(index) / static_cast<double>(length);
     return static_cast<int>(std::floor(share * 100.0));
+}
+
+std::int64_t NextEncryptingFigureChange(std::int64_t index, std::int64_t length)
+{
+    if (index >= length)
+        return length + 1;
+    const int figure = EncryptingProgressFigure(index, length);
+    // The figure never goes down as the index grows. The exact quotient reaches figure + 1 at the
+    // first index below; the double arithmetic may land on either side of it, so the exact
+    // formula settles the index from there.
+    std::int64_t next = std::max(index + 1, ((figure + 1) * length + 99) / 100);
+    while (next > index + 1 && EncryptingProgressFigure(next - 1, length) > figure)
+        --next;
+    while (next <= length && EncryptingProgressFigure(next, length) == figure)
+        ++next;
+    return next;
 }
 
 std::optional<int> OutputtingProgressFigure(std::int64_t position, std::int64_t fileLength)

@@ -35,6 +35,11 @@ struct EncryptClock {
 /// the division done first in double precision.
 int EncryptingProgressFigure(std::int64_t index, std::int64_t length);
 
+/// The first character after `index` (1-based) of `length` whose Encrypting figure is greater
+/// than that of `index`, or length + 1 when none is. The figure is the same for every character
+/// in between, so a run computes it only at the characters where it changes.
+std::int64_t NextEncryptingFigureChange(std::int64_t index, std::int64_t length);
+
 /// Figure after a block of the read-back: floor(position / fileLength) * 100, where position is
 /// the 1-based position of the next byte. Nothing when the file length is zero.
 std::optional<int> OutputtingProgressFigure(std::int64_t position, std::int64_t fileLength);

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace blankwhisper {
 
@@ -140,6 +142,29 @@ TEST(CodePageTablesTest, AgreeInBothDirectionsOverEveryCode)
     }
     // 191 single-byte characters and the double-byte ones of the code page.
     EXPECT_GT(characters, 9000);
+}
+
+TEST(AppendCodesOfTest, TakesACharacterExactlyWhenTheCodePageCarriesItThereAndBack)
+{
+    for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const auto character = static_cast<char16_t>(unit);
+        const bool carried = CharacterFromCode(CharacterCodeOf(character)) == character;
+        std::vector<CharacterCode> codes{0x41};
+        ASSERT_EQ(AppendCodesOf(std::u16string(1, character), codes), carried ? 1u : 0u) << unit;
+        const std::vector<CharacterCode> expected =
+            carried ? std::vector<CharacterCode>{0x41, CharacterCodeOf(character)} : std::vector<CharacterCode>{0x41};
+        ASSERT_EQ(codes, expected) << unit;
+    }
+}
+
+TEST(AppendCodesOfTest, StopsBeforeTheFirstCharacterThatCannotMakeTheRoundTrip)
+{
+    std::vector<CharacterCode> codes;
+    EXPECT_EQ(AppendCodesOf(u"a\u3042\u00E9b", codes), 2u);
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{0x61, static_cast<CharacterCode>(0x82A0)}));
+    EXPECT_EQ(AppendCodesOf(u"", codes), 0u);
+    EXPECT_EQ(AppendCodesOf(u"\u00A5", codes), 0u);
+    EXPECT_EQ(codes.size(), 2u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,70 @@ INSTANTIATE_TEST_SUITE_P(
                       EncryptingCase{50, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38,
                                           40, 42, 44, 46, 48, 50, 52, 54, 56, 57}},
                       EncryptingCase{1000, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, EncryptingCase{101, {0}}));
+
+/// Walks the Encrypting figures of a run of `length` characters as Encrypt does, computing the
+/// figure only where NextEncryptingFigureChange says that it changes, and checks each against the
+/// figure computed afresh.
+void ExpectEveryFigureOfARun(std::int64_t length)
+{
+    int figure = 0;
+    std::int64_t next = 1;
+    for (std::int64_t index = 1; index <= length; ++index) {
+        if (index >= next) {
+            figure = EncryptingProgressFigure(index, length);
+            next = NextEncryptingFigureChange(index, length);
+            ASSERT_GT(next, index) << "length " << length << ", character " << index;
+        }
+        ASSERT_EQ(figure, EncryptingProgressFigure(index, length)) << "length " << length << ", character " << index;
+    }
+    EXPECT_EQ(next, length + 1) << "length " << length;
+}
+
+TEST(NextEncryptingFigureChangeTest, GivesEveryFigureOfEveryShortRun)
+{
+    for (std::int64_t length = 1; length <= 3000; ++length)
+        ExpectEveryFigureOfARun(length);
+}
+
+TEST(NextEncryptingFigureChangeTest, GivesEveryFigureOfLongRuns)
+{
+    for (const std::int64_t length : {65'536, 99'999, 1'000'003, 1'048'586, 4'194'304})
+        ExpectEveryFigureOfARun(length);
+}
+
+TEST(NextEncryptingFigureChangeTest, LandsWhereTheDoubleArithmeticFallsShortOfTheWholeNumber)
+{
+    // With 100 characters the figure stays at 28 for character 29 and moves at 30, and stays
+    // at 56 for character 57.
+    EXPECT_EQ(NextEncryptingFigureChange(28, 100), 30);
+    EXPECT_EQ(NextEncryptingFigureChange(56, 100), 58);
+    EXPECT_EQ(NextEncryptingFigureChange(57, 100), 58);
+    EXPECT_EQ(NextEncryptingFigureChange(58, 100), 59);
+    EXPECT_EQ(NextEncryptingFigureChange(1, 1000), 10);
+    EXPECT_EQ(NextEncryptingFigureChange(100, 100), 101);
+}
+
+TEST(NextEncryptingFigureChangeTest, FindsEachChangeOfTheLongestRun)
+{
+    // Too long to walk character by character: each change is checked on both of its sides,
+    // which, as the figure never goes down, fixes every figure in between.
+    const std::int64_t length = std::numeric_limits<std::int32_t>::max() / 2;
+    std::int64_t index = 1;
+    int changes = 0;
+    while (index <= length) {
+        const int figure = EncryptingProgressFigure(index, length);
+        const std::int64_t next = NextEncryptingFigureChange(index, length);
+        ASSERT_GT(next, index);
+        ASSERT_EQ(EncryptingProgressFigure(next - 1, length), figure) << next;
+        if (next <= length) {
+            ASSERT_GT(EncryptingProgressFigure(next, length), figure) << next;
+        }
+        index = next;
+        ++changes;
+    }
+    EXPECT_EQ(index, length + 1);
+    EXPECT_EQ(changes, 101);
+}
 
 struct OutputtingCase {
     std::int64_t position;
