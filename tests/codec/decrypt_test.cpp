@@ -1,7 +1,7 @@
-#include "codec/code_page.h"
 #include "codec/decrypt.h"
 #include "codec/key_phrase.h"
 #include "codec/system_texts.h"
+#include "tests/codec/reference_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +30,6 @@ std::u16string Line(std::initializer_list<std::size_t> fieldLengths)
     return line;
 }
 
-/// The whitespace text of a text, one line per character.
-std::u16string Encoded(std::u16string_view text)
-{
-    std::u16string encoded;
-    for (const char16_t character : text) {
-        encoded += u"\r\n";
-        for (const std::uint8_t digit : HexDigitsOf(CharacterCodeOf(character))) {
-            encoded += u'\t';
-            encoded.append(digit, u' ');
-        }
-    }
-    return encoded;
-}
-
 std::u16string Replaced(std::u16string text, std::u16string_view from, std::u16string_view to)
 {
     for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
@@ -69,55 +55,55 @@ struct ReadingCase {
 
 std::vector<ReadingCase> ReadingCases()
 {
-    const std::u16string hi = Encoded(u"Hi" + Key);
+    const std::u16string hi = EncodedTextOf(u"Hi" + Key);
     return {
         {"message and key phrase", hi, Key, u"Hi"},
-        {"key phrase alone gives an empty message", Encoded(Key), Key, u""},
+        {"key phrase alone gives an empty message", EncodedTextOf(Key), Key, u""},
         {"empty text has no line", u"", Key, std::nullopt},
         {"lost leading CR LF", hi.substr(2), Key, u"Hi"},
         {"space before the first CR LF adds code 1", u" " + hi, Key, u"\x01Hi"},
         {"text line of 44 characters adds a comma", std::u16string(texts::EmailIntroLine) + hi, Key, u",Hi"},
-        {"letters count like spaces", Encoded(u"x") + u"\r\n\tabcd\te" + Encoded(u"y" + Key), Key, u"xAy"},
-        {"letter before the first TAB gives digit string 11", u"\r\nz\t " + Encoded(Key), Key, u"\x11"},
-        {"TAB and one space give digit string 01", u"\r\n\t " + Encoded(Key), Key, u"\x01"},
-        {"16 spaces give digit string 010", Line({0, 16}) + Encoded(Key), Key, u"\x10"},
+        {"letters count like spaces", EncodedTextOf(u"x") + u"\r\n\tabcd\te" + EncodedTextOf(u"y" + Key), Key, u"xAy"},
+        {"letter before the first TAB gives digit string 11", u"\r\nz\t " + EncodedTextOf(Key), Key, u"\x11"},
+        {"TAB and one space give digit string 01", u"\r\n\t " + EncodedTextOf(Key), Key, u"\x01"},
+        {"16 spaces give digit string 010", Line({0, 16}) + EncodedTextOf(Key), Key, u"\x10"},
         {"empty lines and lines of TABs add nothing",
-         Encoded(u"a") + u"\r\n" + u"\r\n\t\t\t" + Encoded(u"b" + Key) + u"\r\n", Key, u"ab"},
+         EncodedTextOf(u"a") + u"\r\n" + u"\r\n\t\t\t" + EncodedTextOf(u"b" + Key) + u"\r\n", Key, u"ab"},
         {"line of a million TABs adds nothing", u"\r\n" + std::u16string(1'000'000, u'\t') + hi, Key, u"Hi"},
-        {"lone CR and LF count as field characters", u"\r\n\t\r\r\r\r\t\n" + Encoded(Key), Key, u"A"},
-        {"CR ahead of CR LF belongs to its line", Line({0, 4}) + u"\t\r" + Encoded(Key), Key, u"A"},
+        {"lone CR and LF count as field characters", u"\r\n\t\r\r\r\r\t\n" + EncodedTextOf(Key), Key, u"A"},
+        {"CR ahead of CR LF belongs to its line", Line({0, 4}) + u"\t\r" + EncodedTextOf(Key), Key, u"A"},
         {"LF alone breaks no line", Replaced(hi, u"\r\n", u"\n"), Key, std::nullopt},
         {"CR alone breaks no line", Replaced(hi, u"\r\n", u"\r"), Key, std::nullopt},
         {"e-mail message: the end marker adds a plus sign", EmailMessage(hi), Key, std::nullopt},
         // The lines ahead of the encoded text add ",-)+", the end marker one more "+".
-        {"e-mail message read with a key phrase of plus signs", EmailMessage(Encoded(u"++++++++++")), u"++++++++++",
+        {"e-mail message read with a key phrase of plus signs", EmailMessage(EncodedTextOf(u"++++++++++")), u"++++++++++",
          u",-)++"},
-        {"decoded text shorter than the key phrase", Encoded(Key.substr(2)), Key, std::nullopt},
-        {"key phrase differs in case", Encoded(u"Hi" + PadKeyPhrase(u"Secret")), Key, std::nullopt},
-        {"short key phrases padded alike", Encoded(u"Hi" + PadKeyPhrase(u"secret")), PadKeyPhrase(u"secret  "), u"Hi"},
-        {"from 10 characters on a trailing space counts", Encoded(u"Hi0123456789"), u"0123456789 ", std::nullopt},
-        {"from 10 characters on a missing trailing space counts", Encoded(u"Hi0123456789 "), u"0123456789",
+        {"decoded text shorter than the key phrase", EncodedTextOf(Key.substr(2)), Key, std::nullopt},
+        {"key phrase differs in case", EncodedTextOf(u"Hi" + PadKeyPhrase(u"Secret")), Key, std::nullopt},
+        {"short key phrases padded alike", EncodedTextOf(u"Hi" + PadKeyPhrase(u"secret")), PadKeyPhrase(u"secret  "), u"Hi"},
+        {"from 10 characters on a trailing space counts", EncodedTextOf(u"Hi0123456789"), u"0123456789 ", std::nullopt},
+        {"from 10 characters on a missing trailing space counts", EncodedTextOf(u"Hi0123456789 "), u"0123456789",
          std::nullopt},
-        {"key phrase that ends the one used for encryption", Encoded(u"Hi my long key phrase"), u"long key phrase",
+        {"key phrase that ends the one used for encryption", EncodedTextOf(u"Hi my long key phrase"), u"long key phrase",
          u"Hi my "},
-        {"double-byte code", Line({0, 8, 2, 10, 0}) + Encoded(Key), Key, u"\u3042"},
-        {"double-byte code without leading zero", Line({8, 2, 10, 0}) + Encoded(Key), Key, u"\u3042"},
-        {"leading zero digits are harmless", Line({0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}) + Encoded(Key), Key, u"A"},
+        {"double-byte code", Line({0, 8, 2, 10, 0}) + EncodedTextOf(Key), Key, u"\u3042"},
+        {"double-byte code without leading zero", Line({8, 2, 10, 0}) + EncodedTextOf(Key), Key, u"\u3042"},
+        {"leading zero digits are harmless", Line({0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}) + EncodedTextOf(Key), Key, u"A"},
         // Wrapped to 32 or 64 bits, each of these would read as 0x41, the letter A.
-        {"nine significant digits overflow", Line({1, 0, 0, 0, 0, 0, 0, 4, 1}) + Encoded(Key), Key, std::nullopt},
-        {"overflow through a field of two digits", Line({1, 0, 0, 0, 0, 0, 0, 0x41}) + Encoded(Key), Key,
+        {"nine significant digits overflow", Line({1, 0, 0, 0, 0, 0, 0, 4, 1}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"overflow through a field of two digits", Line({1, 0, 0, 0, 0, 0, 0, 0x41}) + EncodedTextOf(Key), Key,
          std::nullopt},
-        {"overflow of 64 bits", Line({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}) + Encoded(Key), Key,
+        {"overflow of 64 bits", Line({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1}) + EncodedTextOf(Key), Key,
          std::nullopt},
-        {"largest 32-bit value has no character", Line({7, 15, 15, 15, 15, 15, 15, 15}) + Encoded(Key), Key,
+        {"largest 32-bit value has no character", Line({7, 15, 15, 15, 15, 15, 15, 15}) + EncodedTextOf(Key), Key,
          std::nullopt},
-        {"0x80000000 does not fit", Line({8, 0, 0, 0, 0, 0, 0, 0}) + Encoded(Key), Key, std::nullopt},
-        {"unassigned byte 0x80", Line({8, 0}) + Encoded(Key), Key, std::nullopt},
-        {"unassigned byte 0xA0", Line({10, 0}) + Encoded(Key), Key, std::nullopt},
-        {"lone lead byte 0x81", Line({8, 1}) + Encoded(Key), Key, std::nullopt},
-        {"invalid trail byte 0x817F", Line({8, 1, 7, 15}) + Encoded(Key), Key, std::nullopt},
-        {"value above 0xFFFF", Line({1, 0, 0, 0, 0}) + Encoded(Key), Key, std::nullopt},
-        {"failure after many good lines", Encoded(std::u16string(10'000, u'a')) + Line({8, 0}) + Encoded(Key), Key,
+        {"0x80000000 does not fit", Line({8, 0, 0, 0, 0, 0, 0, 0}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"unassigned byte 0x80", Line({8, 0}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"unassigned byte 0xA0", Line({10, 0}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"lone lead byte 0x81", Line({8, 1}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"invalid trail byte 0x817F", Line({8, 1, 7, 15}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"value above 0xFFFF", Line({1, 0, 0, 0, 0}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"failure after many good lines", EncodedTextOf(std::u16string(10'000, u'a')) + Line({8, 0}) + EncodedTextOf(Key), Key,
          std::nullopt},
     };
 }

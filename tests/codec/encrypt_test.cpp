@@ -2,6 +2,7 @@
 #include "codec/encrypt.h"
 
 #include "bench/codec/mixed_message.h"
+#include "tests/codec/reference_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,6 @@ std::u16string Repeat(std::u16string_view piece, std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         text += piece;
     return text;
-}
-
-/// The whitespace text of a text, built from its characters' digits.
-std::u16string EncodedTextOf(std::u16string_view text)
-{
-    std::u16string encoded;
-    for (const char16_t character : text) {
-        encoded += u"\r\n";
-        for (const auto digit : HexDigitsOf(CharacterCodeOf(character)))
-            encoded += u'\t' + std::u16string(digit, u' ');
-    }
-    return encoded;
 }
 
 /// The order of a run's reports (E, O, F by phase) and yields (y).
