@@ -1,6 +1,7 @@
 #include "encrypt_failure.h"
 
 #include "system_texts.h"
+#include "text_template.h"
 
 #include <cstdint>
 
@@ -67,19 +68,21 @@ std::u16string CodePointName(std::uint32_t codePoint)
     return u"U+" + name;
 }
 
-/// The character in quotes followed by its code point in brackets. A surrogate pair is named
-/// as the one character it makes; a lone surrogate or a control character, which cannot be
-/// shown, by its code point alone.
+/// The character in quotes followed by its code point. A surrogate pair is named as the one
+/// character it makes; a lone surrogate or a control character, which cannot be shown, by its
+/// code point alone.
 std::u16string CharacterName(std::u16string_view snapshot, std::size_t index)
 {
     const char16_t unit = snapshot[index];
     if (IsHighSurrogate(unit) && index + 1 < snapshot.size() && IsLowSurrogate(snapshot[index + 1])) {
         const std::uint32_t codePoint = 0x10000 + ((unit - 0xD800u) << 10) + (snapshot[index + 1] - 0xDC00u);
-        return u"\"" + std::u16string(snapshot.substr(index, 2)) + u"\" (" + CodePointName(codePoint) + u")";
+        return FillTemplate(texts::QuotedCharacter,
+                            {{u"character", snapshot.substr(index, 2)}, {u"codePoint", CodePointName(codePoint)}});
     }
     if (IsHighSurrogate(unit) || IsLowSurrogate(unit) || unit < 0x20 || (unit >= 0x7F && unit < 0xA0))
         return CodePointName(unit);
-    return u"\"" + std::u16string(1, unit) + u"\" (" + CodePointName(unit) + u")";
+    return FillTemplate(texts::QuotedCharacter,
+                        {{u"character", snapshot.substr(index, 1)}, {u"codePoint", CodePointName(unit)}});
 }
 
 } // namespace
@@ -87,35 +90,26 @@ std::u16string CharacterName(std::u16string_view snapshot, std::size_t index)
 std::u16string UnencodableCharacterText(std::u16string_view snapshot, std::size_t index, std::size_t messageLength)
 {
     const bool inMessage = index < messageLength;
-    std::u16string text(texts::CannotEncrypt);
-    text += texts::CharacterPiece;
-    text += CharacterName(snapshot, index);
-    text += texts::AtPositionPiece;
-    text += Decimal((inMessage ? index : index - messageLength) + 1);
-    text += inMessage ? texts::OfMessagePiece : texts::OfKeyPhrasePiece;
-    text += texts::NotInCodePagePiece;
-    return text;
+    return FillTemplate(inMessage ? texts::UnencodableInMessageText : texts::UnencodableInKeyPhraseText,
+                        {{u"character", CharacterName(snapshot, index)},
+                         {u"position", Decimal((inMessage ? index : index - messageLength) + 1)}});
 }
 
 std::u16string ScratchFileFailureText(const std::filesystem::path& path, ScratchFileStep step, std::error_code error)
 {
-    std::u16string text(texts::CannotEncrypt);
-    text += texts::ScratchFilePiece;
-    text += Utf16FromUtf8(path.native());
+    std::u16string_view form;
     switch (step) {
     case ScratchFileStep::Create:
-        text += texts::CouldNotBeCreatedPiece;
+        form = texts::ScratchFileNotCreatedText;
         break;
     case ScratchFileStep::Write:
-        text += texts::CouldNotBeWrittenPiece;
+        form = texts::ScratchFileNotWrittenText;
         break;
     case ScratchFileStep::ReadBack:
-        text += texts::CouldNotBeReadBackPiece;
+        form = texts::ScratchFileNotReadBackText;
         break;
     }
-    text += Utf16FromUtf8(error.message());
-    text += texts::FullStop;
-    return text;
+    return FillTemplate(form, {{u"path", Utf16FromUtf8(path.native())}, {u"reason", Utf16FromUtf8(error.message())}});
 }
 
 } // namespace blankwhisper

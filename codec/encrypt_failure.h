@@ -1,6 +1,6 @@
 #pragma once
 
-// The failure texts of Encrypt, built from the system's texts.
+// The failure texts of Encrypt: the templates of the system's texts, filled in.
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #pragma once
 
-// Every text that Blankwhisper shows or writes, kept in one place.
+// Every text that Blankwhisper shows or writes, kept in one place. A text with holes such as
+// {path} is a template: FillTemplate (text_template.h) puts the values in.
 
 #include <string_view>
 
@@ -11,16 +12,14 @@ inline constexpr std::u16string_view ProductName = u"Blankwhisper";
 /// The one failure text of Decrypt.
 inline constexpr std::u16string_view WrongKeyText = u"The key is wrong! Or the message is corrupted.";
 
-// Window title pieces.
-inline constexpr std::u16string_view LengthPiece = u" - Length: ";
-inline constexpr std::u16string_view EncryptingPiece = u" - Encrypting... Progress:";
-inline constexpr std::u16string_view OutputtingPiece = u" - OutPuting...Progress:";
-inline constexpr std::u16string_view FinishedPiece = u" - Finished... Progress:100%";
-inline constexpr std::u16string_view PercentPiece = u"%";
-inline constexpr std::u16string_view ProgressLengthPiece = u" Length:";
-inline constexpr std::u16string_view OutputtingLengthPiece = u"% Length:";
-inline constexpr std::u16string_view TimePiece = u" Time:";
-inline constexpr std::u16string_view SecondsPiece = u"s";
+// The window title's forms. {length} is a byte length, {progress} a percentage and {seconds} the
+// elapsed seconds, each in decimal.
+inline constexpr std::u16string_view LengthTitle = u"Blankwhisper - Length: {length}";
+inline constexpr std::u16string_view EncryptingTitle =
+    u"Blankwhisper - Encrypting... Progress:{progress}% Length:{length} Time:{seconds}s";
+inline constexpr std::u16string_view OutputtingTitle =
+    u"Blankwhisper - OutPuting...Progress:{progress}% Length:{length} Time:{seconds}s";
+inline constexpr std::u16string_view FinishedTitle = u"Blankwhisper - Finished... Progress:100% Length:{length} Time:{seconds}s";
 
 // Captions of the window's controls.
 inline constexpr std::u16string_view KeyPhraseLabel = u"KeyPhrase";
@@ -37,21 +36,20 @@ inline constexpr std::u16string_view DownloadPageAddress = u"https://blankwhispe
 inline constexpr std::u16string_view StartMarker = u"------------ Start of Message -------------";
 inline constexpr std::u16string_view EndMarker = u"------------ End of Message ---------------";
 
-// Failures of Encrypt. Each begins with CannotEncrypt. A character that code page 932 cannot
-// carry: CharacterPiece, the character, AtPositionPiece, its position from 1, OfMessagePiece or
-// OfKeyPhrasePiece, NotInCodePagePiece. A scratch-file fault: ScratchFilePiece, the path, the
-// step that failed, the system's reason, FullStop.
-inline constexpr std::u16string_view CannotEncrypt = u"Cannot encrypt: ";
-inline constexpr std::u16string_view CharacterPiece = u"the character ";
-inline constexpr std::u16string_view AtPositionPiece = u" at position ";
-inline constexpr std::u16string_view OfMessagePiece = u" of the message";
-inline constexpr std::u16string_view OfKeyPhrasePiece = u" of the key phrase";
-inline constexpr std::u16string_view NotInCodePagePiece = u" cannot be written in code page 932.";
-inline constexpr std::u16string_view ScratchFilePiece = u"the scratch file ";
-inline constexpr std::u16string_view CouldNotBeCreatedPiece = u" could not be created: ";
-inline constexpr std::u16string_view CouldNotBeWrittenPiece = u" could not be written: ";
-inline constexpr std::u16string_view CouldNotBeReadBackPiece = u" could not be read back: ";
-inline constexpr std::u16string_view FullStop = u".";
+// Failures of Encrypt. {position} counts from 1 within the message or the key phrase; {path} is the
+// scratch file and {reason} the system's reason.
+inline constexpr std::u16string_view UnencodableInMessageText =
+    u"Cannot encrypt: the character {character} at position {position} of the message cannot be written in code page 932.";
+inline constexpr std::u16string_view UnencodableInKeyPhraseText =
+    u"Cannot encrypt: the character {character} at position {position} of the key phrase cannot be written in code page 932.";
+/// How those texts show a character that can be shown: in quotes, then its code point (U+3042).
+inline constexpr std::u16string_view QuotedCharacter = u"\"{character}\" ({codePoint})";
+inline constexpr std::u16string_view ScratchFileNotCreatedText =
+    u"Cannot encrypt: the scratch file {path} could not be created: {reason}.";
+inline constexpr std::u16string_view ScratchFileNotWrittenText =
+    u"Cannot encrypt: the scratch file {path} could not be written: {reason}.";
+inline constexpr std::u16string_view ScratchFileNotReadBackText =
+    u"Cannot encrypt: the scratch file {path} could not be read back: {reason}.";
 inline constexpr std::u16string_view TooLongText =
     u"Cannot encrypt: the message and the key phrase together are longer than 1073741823 characters.";
 

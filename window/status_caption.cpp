@@ -1,6 +1,7 @@
 #include "status_caption.h"
 
 #include "codec/system_texts.h"
+#include "codec/text_template.h"
 #include "window/qt_text.h"
 
 #include <cmath>
@@ -14,31 +15,39 @@ std::int64_t HundredthsOf(float seconds)
     return std::llround(static_cast<double>(seconds) * 100.0);
 }
 
+std::u16string Decimal(qint64 value)
+{
+    return ToU16String(QString::number(value));
+}
+
+std::u16string_view TitleOf(EncryptPhase phase)
+{
+    switch (phase) {
+    case EncryptPhase::Encrypting:
+        return texts::EncryptingTitle;
+    case EncryptPhase::Outputting:
+        return texts::OutputtingTitle;
+    case EncryptPhase::Finished:
+        break;
+    }
+    return texts::FinishedTitle;
+}
+
 } // namespace
 
 QString LengthCaption(qsizetype byteLength)
 {
-    return ToQString(texts::ProductName) + ToQString(texts::LengthPiece) + QString::number(byteLength);
+    const std::u16string length = Decimal(byteLength);
+    return ToQString(FillTemplate(texts::LengthTitle, {{u"length", length}}));
 }
 
 QString ProgressCaption(const EncryptProgress& report)
 {
-    QString caption = ToQString(texts::ProductName);
-    switch (report.phase) {
-    case EncryptPhase::Encrypting:
-        caption += ToQString(texts::EncryptingPiece) + QString::number(report.progress)
-            + ToQString(texts::PercentPiece) + ToQString(texts::ProgressLengthPiece);
-        break;
-    case EncryptPhase::Outputting:
-        caption += ToQString(texts::OutputtingPiece) + QString::number(report.progress)
-            + ToQString(texts::OutputtingLengthPiece);
-        break;
-    case EncryptPhase::Finished:
-        caption += ToQString(texts::FinishedPiece) + ToQString(texts::ProgressLengthPiece);
-        break;
-    }
-    return caption + QString::number(report.byteLength) + ToQString(texts::TimePiece)
-        + ElapsedSecondsText(report.elapsedSeconds) + ToQString(texts::SecondsPiece);
+    const std::u16string progress = Decimal(report.progress);
+    const std::u16string length = Decimal(report.byteLength);
+    const std::u16string seconds = ToU16String(ElapsedSecondsText(report.elapsedSeconds));
+    return ToQString(
+        FillTemplate(TitleOf(report.phase), {{u"progress", progress}, {u"length", length}, {u"seconds", seconds}}));
 }
 
 QString ElapsedSecondsText(float seconds)

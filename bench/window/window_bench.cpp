@@ -87,7 +87,8 @@ struct WindowRun {
 /// places the result in the Output box.
 WindowRun EncryptThroughWindow(frmMain& window)
 {
-    const QString finishedTitle = ToQString(texts::ProductName) + ToQString(texts::FinishedPiece);
+    // The Finished form up to its first hole.
+    const QString finishedTitle = ToQString(texts::FinishedTitle.substr(0, texts::FinishedTitle.find(u'{')));
     Clock::time_point finishedAt;
     bool finished = false;
     const auto connection = QObject::connect(&window, &QWidget::windowTitleChanged, [&](const QString& title) {

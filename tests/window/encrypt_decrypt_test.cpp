@@ -140,9 +140,9 @@ private slots:
         m_window = ShowActiveWindow(m_folder.filePath(QStringLiteral("missing/temp.dat")).toStdString());
         WriteBoxText(*m_window->txtSource, QStringLiteral("message"));
         QTest::mouseClick(m_window->cmdFastEncrypt, Qt::LeftButton);
-        const QString output = ReadBoxText(*m_window->txtOutput);
-        QVERIFY2(output.startsWith(ToQString(texts::CannotEncrypt)), qPrintable(output));
-        QVERIFY(output.contains(QStringLiteral("missing")));
+        QCOMPARE(ReadBoxText(*m_window->txtOutput),
+                 QStringLiteral("Cannot encrypt: the scratch file %1 could not be created: No such file or directory.")
+                     .arg(m_folder.filePath(QStringLiteral("missing/temp.dat"))));
         QVERIFY(m_window->txtOutput->isVisible());
     }
 
@@ -150,7 +150,9 @@ private slots:
     {
         WriteBoxText(*m_window->txtSource, QStringLiteral("snow \u2603"));
         QTest::mouseClick(m_window->cmdFastEncrypt, Qt::LeftButton);
-        QVERIFY(ReadBoxText(*m_window->txtOutput).startsWith(ToQString(texts::CannotEncrypt)));
+        QCOMPARE(ReadBoxText(*m_window->txtOutput),
+                 QStringLiteral("Cannot encrypt: the character \"\u2603\" (U+2603) at position 6 of the message cannot be "
+                                "written in code page 932."));
         QVERIFY(m_window->txtOutput->isVisible());
     }
 
