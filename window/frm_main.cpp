@@ -5,6 +5,7 @@
 #include "codec/system_texts.h"
 #include "window/box_text.h"
 #include "window/email_message.h"
+#include "window/enter_press.h"
 #include "window/picture_button.h"
 #include "window/qt_text.h"
 #include "window/shift_state.h"
@@ -76,6 +77,7 @@ void SetUpButton(QPushButton& button, const char* name, QRect geometry)
     button.setGeometry(geometry);
     button.setAutoDefault(false);
     button.setDefault(false);
+    PressOnEnterWhenFocused(button);
 }
 
 QPushButton* MakeButton(std::u16string_view caption, const char* name, QRect geometry, QWidget* parent)

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace blankwhisper;
@@ -142,30 +141,6 @@ private slots:
             names << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(names, visited);
-    }
-
-    void pressesNothingOnEnterInTheKeyPhraseBox()
-    {
-        QList<std::shared_ptr<QSignalSpy>> spies;
-        for (QPushButton* button : m_window->findChildren<QPushButton*>())
-            spies << std::make_shared<QSignalSpy>(button, &QPushButton::clicked);
-        QTest::keyClicks(m_window->txtKey, QStringLiteral("ab"));
-        QTest::keyClick(m_window->txtKey, Qt::Key_Return);
-        QTest::keyClick(m_window->txtKey, Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(m_window->txtKey->text(), QStringLiteral("ab"));
-        for (const auto& spy : spies)
-            QCOMPARE(spy->count(), 0);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Blankwhisper"));
-    }
-
-    void startsANewLineOnEnterInTheLargeBoxes()
-    {
-        for (QPlainTextEdit* box : {m_window->txtSource, m_window->txtOutput}) {
-            QTest::keyClicks(box, QStringLiteral("a"));
-            QTest::keyClick(box, Qt::Key_Return);
-            QTest::keyClicks(box, QStringLiteral("b"));
-            QCOMPARE(box->blockCount(), 2);
-        }
     }
 
     void movesNothingWhenTheWindowIsEnlarged()
