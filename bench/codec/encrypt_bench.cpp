@@ -1,4 +1,4 @@
-#include "bench/codec/mixed_message.h"
+#include "tests/data/mixed_message.h"
 #include "codec/encrypt.h"
 
 #include <benchmark/benchmark.h>

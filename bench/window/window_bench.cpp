@@ -2,7 +2,7 @@
 // the codec's own work plus one pass through the window's events for every yield it makes.
 // Run it under a display: xvfb-run -a build/bin/window_bench [message length, 100000 by default]
 
-#include "bench/codec/mixed_message.h"
+#include "tests/data/mixed_message.h"
 #include "codec/encrypt.h"
 #include "codec/system_texts.h"
 #include "window/box_text.h"

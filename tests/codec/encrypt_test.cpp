@@ -1,8 +1,8 @@
 #include "codec/code_page.h"
 #include "codec/encrypt.h"
 
-#include "bench/codec/mixed_message.h"
 #include "tests/codec/reference_encoding.h"
+#include "tests/data/mixed_message.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,8 @@ private slots:
         QVERIFY(folder.isValid());
         const std::filesystem::path scratchFile = folder.filePath(QStringLiteral("temp.dat")).toStdString();
         auto window = ShowActiveWindow(scratchFile);
+        if (QTest::currentTestFailed())
+            return;
         WriteBoxText(*window->txtSource, QString(200, u'x'));
 
         bool closed = false;

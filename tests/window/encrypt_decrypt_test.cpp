@@ -138,6 +138,8 @@ private slots:
     void showsTheFailureTextWhenTheScratchFileCannotBeWritten()
     {
         m_window = ShowActiveWindow(m_folder.filePath(QStringLiteral("missing/temp.dat")).toStdString());
+        if (QTest::currentTestFailed())
+            return;
         WriteBoxText(*m_window->txtSource, QStringLiteral("message"));
         QTest::mouseClick(m_window->cmdFastEncrypt, Qt::LeftButton);
         QCOMPARE(ReadBoxText(*m_window->txtOutput),

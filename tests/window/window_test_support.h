@@ -8,17 +8,23 @@
 
 #include <filesystem>
 #include <memory>
+#include <source_location>
 
 namespace blankwhisper {
 
-inline std::unique_ptr<frmMain> ShowActiveWindow(std::filesystem::path scratchFile = DefaultScratchFilePath())
+/// A shown window, waited for until it is the active one. Focus, key and click tests mean
+/// nothing on a window that never becomes active, so then the current test fails at once, at the
+/// caller's line: from init() Qt Test skips the test function; a test function that shows its
+/// own window returns when QTest::currentTestFailed().
+inline std::unique_ptr<frmMain> ShowActiveWindow(std::filesystem::path scratchFile = DefaultScratchFilePath(),
+                                                 std::source_location caller = std::source_location::current())
 {
     auto window = std::make_unique<frmMain>(std::move(scratchFile));
     window->show();
-    // Focus and key tests need the window to be the active one.
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the window did not become active");
+        QTest::qFail("the window never became active, so no key or click would reach it", caller.file_name(),
+                     static_cast<int>(caller.line()));
     return window;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Test data that the tests and the benchmarks share.
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
