@@ -269,13 +269,6 @@ std::optional<std::u16string> RoundTrip(ScratchFile& file, const std::vector<Cha
 
 } // namespace
 
-std::filesystem::path DefaultScratchFilePath()
-{
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path() : executable.parent_path()) / ScratchFileName;
-}
-
 CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase, const ProgressSink& sink,
                      const YieldFunction& yield, const std::filesystem::path& scratchFile)
 {

@@ -2,6 +2,7 @@
 
 #include "codec_outcome.h"
 #include "encrypt_progress.h"
+#include "scratch_file_location.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,14 +13,8 @@ namespace blankwhisper {
 using ProgressSink = std::function<void(const EncryptProgress&)>;
 using YieldFunction = std::function<void()>;
 
-/// Name of the scratch file through which Encrypt passes its text.
-inline constexpr std::string_view ScratchFileName = "temp.dat";
-
 /// Size of the blocks in which the scratch file is read back.
 inline constexpr std::size_t ReadBackBlockSize = 1000;
-
-/// The scratch file in the folder of the running executable.
-std::filesystem::path DefaultScratchFilePath();
 
 /// Encodes message + keyPhrase as whitespace text, writing it piece by piece to the scratch file
 /// and reading it back in blocks. Reports progress to `sink` and calls `yield` once per space

@@ -473,14 +473,5 @@ TEST_F(EncryptTest, AFileAnotherProgramPutsAtThePathIsNeitherReturnedNorRemoved)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(foreign), {}), "\r\n\t    \t ");
 }
 
-TEST(DefaultScratchFilePathTest, IsTempDatBesideTheRunningProgram)
-{
-    const fs::path path = DefaultScratchFilePath();
-
-    EXPECT_EQ(path.filename(), "temp.dat");
-    EXPECT_TRUE(path.is_absolute());
-    EXPECT_TRUE(fs::exists(path.parent_path() / "codec_tests"));
-}
-
 } // namespace
 } // namespace blankwhisper
