@@ -1,11 +1,12 @@
-#include "tests/data/mixed_message.h"
 #include "codec/decrypt.h"
 #include "codec/encrypt.h"
+#include "tests/data/mixed_message.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace blankwhisper {
 namespace {
@@ -38,21 +39,39 @@ void BM_Decrypt(benchmark::State& state)
 }
 BENCHMARK(BM_Decrypt)->Name("Decrypt")->Unit(benchmark::kMillisecond);
 
-// The floor for any reader of the text: one pass that looks at every character.
+/// The least that any reader of the format does: one pass that measures each field between TABs
+/// and folds its length into its line's value, as Decrypt must (the LF after a CR counts in the
+/// line's first field: the pass measures, it does not decode). Each step needs the value of the
+/// step before, so no compiler turns the loop into vector instructions, and -O2 and -O3 give the
+/// same loop: Decrypt's distance from this pass does not hang on the build's flags.
+std::uint64_t SumOfLineValues(std::u16string_view encoded)
+{
+    std::uint64_t sum = 0;
+    std::uint64_t lineValue = 0;
+    std::uint64_t fieldLength = 0;
+    for (const char16_t character : encoded) {
+        if (character == u'\t') {
+            lineValue = lineValue << 4 | fieldLength;
+            fieldLength = 0;
+        } else if (character == u'\r') {
+            sum += lineValue;
+            lineValue = 0;
+            fieldLength = 0;
+        } else {
+            ++fieldLength;
+        }
+    }
+    return sum + lineValue;
+}
+
 void BM_PlainPass(benchmark::State& state)
 {
     const std::u16string& encoded = EncodedMixedMessage();
     for (auto _ : state) {
         // Clobbers memory, so the text is read again in every iteration.
         benchmark::DoNotOptimize(encoded.data());
-        std::size_t crs = 0;
-        std::size_t tabs = 0;
-        for (const char16_t character : encoded) {
-            crs += character == u'\r';
-            tabs += character == u'\t';
-        }
-        benchmark::DoNotOptimize(crs);
-        benchmark::DoNotOptimize(tabs);
+        std::uint64_t sum = SumOfLineValues(encoded);
+        benchmark::DoNotOptimize(sum);
     }
     SetTextProcessed(state, encoded);
 }

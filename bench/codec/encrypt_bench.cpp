@@ -1,11 +1,13 @@
-#include "tests/data/mixed_message.h"
 #include "codec/encrypt.h"
+#include "tests/data/mixed_message.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,6 +28,23 @@ std::size_t EncodedLength()
     static const std::size_t length =
         blankwhisper::Encrypt(Message(), KeyPhrase, {}, {}, DefaultScratchFilePath()).text.size();
     return length;
+}
+
+/// Writes `bytes` to a fresh file at `path` in one call, reads them back in one call into
+/// `readBack` and removes the file.
+bool WriteAndReadBack(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
+                      std::vector<unsigned char>& readBack)
+{
+    const std::size_t length = bytes.size();
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool written = out >= 0 && ::write(out, bytes.data(), length) == static_cast<ssize_t>(length);
+    const bool closed = out >= 0 && ::close(out) == 0;
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool read = in >= 0 && ::read(in, readBack.data(), length) == static_cast<ssize_t>(length);
+    if (in >= 0)
+        ::close(in);
+    ::unlink(path.c_str());
+    return written && closed && read;
 }
 
 } // namespace
@@ -57,18 +76,10 @@ static void RawRoundTrip(benchmark::State& state)
 {
     const std::size_t length = EncodedLength();
     const auto path = DefaultScratchFilePath().replace_filename("raw_round_trip.dat");
-    const std::vector<char> bytes(length, '\t');
-    std::vector<char> readBack(length);
+    const std::vector<unsigned char> bytes(length, '\t');
+    std::vector<unsigned char> readBack(length);
     for (auto _ : state) {
-        const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const bool written = out >= 0 && ::write(out, bytes.data(), length) == static_cast<ssize_t>(length);
-        const bool closed = out >= 0 && ::close(out) == 0;
-        const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool read = in >= 0 && ::read(in, readBack.data(), length) == static_cast<ssize_t>(length);
-        if (in >= 0)
-            ::close(in);
-        ::unlink(path.c_str());
-        if (!written || !closed || !read) {
+        if (!WriteAndReadBack(path, bytes, readBack)) {
             state.SkipWithError("raw round trip failed");
             break;
         }
@@ -77,3 +88,24 @@ static void RawRoundTrip(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
 }
 BENCHMARK(RawRoundTrip)->Unit(benchmark::kMillisecond);
+
+/// The least that Encrypt itself can do: the raw round trip, then every byte read back widened
+/// into a fresh 16-bit text, as Encrypt must return its result. Encrypt's distance from this
+/// one is what its own code costs.
+static void RawRoundTrip16(benchmark::State& state)
+{
+    const std::size_t length = EncodedLength();
+    const auto path = DefaultScratchFilePath().replace_filename("raw_round_trip.dat");
+    const std::vector<unsigned char> bytes(length, '\t');
+    std::vector<unsigned char> readBack(length);
+    for (auto _ : state) {
+        if (!WriteAndReadBack(path, bytes, readBack)) {
+            state.SkipWithError("raw round trip failed");
+            break;
+        }
+        const std::u16string result(readBack.begin(), readBack.end());
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+}
+BENCHMARK(RawRoundTrip16)->Unit(benchmark::kMillisecond);
