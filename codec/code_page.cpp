@@ -13,6 +13,14 @@ namespace {
 /// code page maps a byte sequence onto it.
 constexpr char16_t NoCharacter = 0xFFFF;
 
+/// Single bytes that Windows maps both ways in code page 932 and glibc's CP932 leaves unassigned.
+struct SingleByteMapping {
+    std::uint8_t byte;
+    char16_t character;
+};
+constexpr SingleByteMapping WindowsOnlyBytes[] = {
+    {0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'}, {0xFF, u'\uF8F3'}};
+
 struct IconvCloser {
     void operator()(iconv_t descriptor) const { iconv_close(descriptor); }
 };
@@ -46,34 +54,42 @@ Conversion Convert(iconv_t descriptor, const unsigned char* input, std::size_t i
     return {outputSize - outLeft, 0};
 }
 
-/// Both directions of code page 932 for every 16-bit value, built once through iconv, and which
-/// characters make the round trip, so that a text is checked with one look-up per character.
+/// Both directions of code page 932 for every 16-bit value, built once through iconv with the
+/// bytes that only Windows maps added, and which characters make the round trip, so that a text
+/// is checked with one look-up per character. Without iconv's converters every table stays empty.
 struct CodePageTables {
     std::array<CharacterCode, 0x10000> codeOf{};
     std::array<char16_t, 0x10000> characterOf{};
     std::array<bool, 0x10000> encodable{};
+    bool available = false;
 
     CodePageTables()
     {
         codeOf.fill(DefaultCharacterCode);
         characterOf.fill(NoCharacter);
-        BuildCodes();
-        BuildCharacters();
+        const Converter toCodePage = OpenConverter("CP932", "UTF-16LE");
+        const Converter fromCodePage = OpenConverter("UTF-16LE", "CP932");
+        available = toCodePage && fromCodePage;
+        if (!available)
+            return;
+        BuildCodes(toCodePage.get());
+        BuildCharacters(fromCodePage.get());
+        for (const auto& [byte, character] : WindowsOnlyBytes) {
+            codeOf[character] = byte;
+            characterOf[byte] = character;
+        }
         for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
             const char16_t back = characterOf[static_cast<std::uint16_t>(codeOf[unit])];
             encodable[unit] = back != NoCharacter && back == unit;
         }
     }
 
-    void BuildCodes()
+    void BuildCodes(iconv_t toCodePage)
     {
-        const Converter toCodePage = OpenConverter("CP932", "UTF-16LE");
-        if (!toCodePage)
-            return;
         for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
             const unsigned char input[2] = {static_cast<unsigned char>(unit), static_cast<unsigned char>(unit >> 8)};
             unsigned char bytes[4];
-            const Conversion conversion = Convert(toCodePage.get(), input, 2, bytes, sizeof bytes);
+            const Conversion conversion = Convert(toCodePage, input, 2, bytes, sizeof bytes);
             if (conversion.error != 0)
                 continue;
             if (conversion.size == 1)
@@ -83,16 +99,13 @@ struct CodePageTables {
         }
     }
 
-    void BuildCharacters()
+    void BuildCharacters(iconv_t fromCodePage)
     {
-        const Converter fromCodePage = OpenConverter("UTF-16LE", "CP932");
-        if (!fromCodePage)
-            return;
         // Stores the character of a code when its bytes convert to exactly one 16-bit unit;
         // gives the error otherwise, EINVAL for a lead byte on its own.
         const auto store = [&](std::uint16_t code, const unsigned char* bytes, std::size_t size) {
             unsigned char unit[8];
-            const Conversion conversion = Convert(fromCodePage.get(), bytes, size, unit, sizeof unit);
+            const Conversion conversion = Convert(fromCodePage, bytes, size, unit, sizeof unit);
             if (conversion.error == 0 && conversion.size == 2)
                 characterOf[code] = static_cast<char16_t>(unit[0] | unit[1] << 8);
             return conversion.error;
@@ -116,6 +129,11 @@ const CodePageTables& Tables()
 }
 
 } // namespace
+
+bool CodePageIsAvailable()
+{
+    return Tables().available;
+}
 
 CharacterCode CharacterCodeOf(char16_t character)
 {

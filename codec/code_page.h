@@ -2,6 +2,7 @@
 
 // Character codes in the system's ANSI code page, Windows code page 932 (Shift-JIS with the
 // Microsoft extensions) on every platform, so that a text reads the same wherever it is decoded.
+// The system's iconv supplies the table; the few single bytes that its CP932 lacks are added.
 
 #include <array>
 #include <cstddef>
@@ -31,6 +32,10 @@ struct HexDigits {
     const std::uint8_t* end() const { return values.data() + count; }
     friend bool operator==(const HexDigits&, const HexDigits&) = default;
 };
+
+/// False when the system's iconv cannot convert code page 932: then no character has a code and
+/// no code a character.
+bool CodePageIsAvailable();
 
 /// The code of one 16-bit character; DefaultCharacterCode when the code page cannot represent it.
 CharacterCode CharacterCodeOf(char16_t character);

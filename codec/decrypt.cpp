@@ -61,6 +61,8 @@ CodecOutcome Failure()
 
 CodecOutcome Decrypt(std::u16string_view encodedText, std::u16string_view keyPhrase)
 {
+    if (!CodePageIsAvailable())
+        return Failure();
     std::u16string decoded;
     const char16_t* const end = encodedText.data() + encodedText.size();
     const char16_t* fieldStart = encodedText.data();

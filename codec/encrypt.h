@@ -18,8 +18,9 @@ inline constexpr std::size_t ReadBackBlockSize = 1000;
 
 /// Encodes message + keyPhrase as whitespace text, writing it piece by piece to the scratch file
 /// and reading it back in blocks. Reports progress to `sink` and calls `yield` once per space
-/// written and once per block read. The result is the encoded text, or a failure text when a
-/// character cannot be carried by the code page (nothing is written, reported or yielded then)
+/// written and once per block read. The result is the encoded text, or a failure text when the
+/// system cannot convert code page 932 or a character cannot be carried by it (nothing is
+/// written, reported or yielded then)
 /// or when the scratch file cannot be written or read back; a partial text is never returned.
 /// When the file cannot be created the run skips the write phase and the read-back (no Encrypting
 /// report, no yield). Every run past the character check ends with one Finished report, and the

@@ -50,6 +50,8 @@ inline constexpr std::u16string_view ScratchFileNotWrittenText =
     u"Cannot encrypt: the scratch file {path} could not be written: {reason}.";
 inline constexpr std::u16string_view ScratchFileNotReadBackText =
     u"Cannot encrypt: the scratch file {path} could not be read back: {reason}.";
+inline constexpr std::u16string_view CodePageMissingText =
+    u"Cannot encrypt: code page 932 is not available on this system.";
 inline constexpr std::u16string_view TooLongText =
     u"Cannot encrypt: the message and the key phrase together are longer than 1073741823 characters.";
 

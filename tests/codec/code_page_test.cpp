@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -18,6 +19,25 @@ void PrintTo(const HexDigits& digits, std::ostream* out)
 }
 
 namespace {
+
+/// "U3042" for U+3042: a case name of letters and digits only.
+std::string CharacterName(char16_t character)
+{
+    char name[8];
+    std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(character));
+    return name;
+}
+
+/// "Code82A0" for a code given as its 16-bit pattern, "Minus32096" for one given signed.
+std::string CodeName(std::int32_t code)
+{
+    char name[16];
+    if (code < 0)
+        std::snprintf(name, sizeof name, "Minus%d", -code);
+    else
+        std::snprintf(name, sizeof name, "Code%X", static_cast<unsigned>(code));
+    return name;
+}
 
 HexDigits Digits(std::initializer_list<std::uint8_t> values)
 {
@@ -61,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CharacterCase{u'\u3042', -32096, Digits({8, 2, 10, 0})},
                       CharacterCase{u'\uFFE5', static_cast<CharacterCode>(0x818F), Digits({8, 1, 8, 15})},
                       CharacterCase{u'\u6F22', static_cast<CharacterCode>(0x8ABF), Digits({8, 10, 11, 15})},
-                      CharacterCase{u'\uE000', static_cast<CharacterCode>(0xF040), Digits({15, 0, 4, 0})}));
+                      CharacterCase{u'\uE000', static_cast<CharacterCode>(0xF040), Digits({15, 0, 4, 0})},
+                      // Single bytes that Windows maps both ways and glibc's table leaves out.
+                      CharacterCase{u'\u0080', 0x80, Digits({8, 0})}, CharacterCase{u'\uF8F0', 0xA0, Digits({10, 0})},
+                      CharacterCase{u'\uF8F1', 0xFD, Digits({15, 13})}, CharacterCase{u'\uF8F2', 0xFE, Digits({15, 14})},
+                      CharacterCase{u'\uF8F3', 0xFF, Digits({15, 15})}),
+    [](const auto& info) { return CharacterName(info.param.character); });
 
 struct DigitsCase {
     CharacterCode code;
@@ -81,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HexDigitsTest,
                                            // No character has a three-digit code, but none is padded to four.
                                            DigitsCase{0x100, Digits({1, 0, 0})},
                                            DigitsCase{-1, Digits({15, 15, 15, 15})},
-                                           DigitsCase{-32768, Digits({8, 0, 0, 0})}));
+                                           DigitsCase{-32768, Digits({8, 0, 0, 0})}),
+                         [](const auto& info) { return CodeName(info.param.code); });
 
 struct FromCodeCase {
     std::int32_t code;
@@ -102,14 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FromCodeCase{-32096, u'\u3042'}, FromCodeCase{33440, u'\u3042'},
                       FromCodeCase{0x182A0, std::nullopt}, FromCodeCase{-32769, std::nullopt},
                       FromCodeCase{0x10000, std::nullopt},
-                      // Bytes that the code page leaves unassigned.
-                      FromCodeCase{0x80, std::nullopt}, FromCodeCase{0xA0, std::nullopt},
-                      FromCodeCase{0xFD, std::nullopt}, FromCodeCase{0xFF, std::nullopt},
                       // A lead byte on its own, a lead byte with an invalid trail byte, and a
                       // "lead byte" that is none.
                       FromCodeCase{0x82, std::nullopt}, FromCodeCase{0x8220, std::nullopt},
-                      FromCodeCase{0x41A0, std::nullopt},
-                      FromCodeCase{0xFFFF, std::nullopt}));
+                      FromCodeCase{0x41A0, std::nullopt}, FromCodeCase{0xFFFF, std::nullopt}),
+    [](const auto& info) { return CodeName(info.param.code); });
 
 TEST(IsEncodableTest, RefusesCharactersTheCodePageCannotCarryBack)
 {
@@ -119,7 +142,7 @@ TEST(IsEncodableTest, RefusesCharactersTheCodePageCannotCarryBack)
     };
     // The yen sign and the overline map one way onto backslash and tilde; the rest have no code.
     for (const auto& [character, code] : {Case{u'\u00A5', 0x5C}, Case{u'\u203E', 0x7E}, Case{u'\u00E9', 0x3F},
-                                          Case{u'\u0080', 0x3F}, Case{char16_t{0xD800}, 0x3F}, Case{char16_t{0xDC00}, 0x3F},
+                                          Case{u'\u0081', 0x3F}, Case{char16_t{0xD800}, 0x3F}, Case{char16_t{0xDC00}, 0x3F},
                                           Case{u'\uFFFD', 0x3F}}) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(character));
         EXPECT_EQ(CharacterCodeOf(character), code);
@@ -140,7 +163,7 @@ TEST(CodePageTablesTest, AgreeInBothDirectionsOverEveryCode)
         const auto digits = HexDigitsOf(CharacterCodeOf(*character)).count;
         ASSERT_TRUE(digits == 1 || digits == 2 || digits == 4) << code;
     }
-    // 191 single-byte characters and the double-byte ones of the code page.
+    // 196 single-byte characters and the double-byte ones of the code page.
     EXPECT_GT(characters, 9000);
 }
 

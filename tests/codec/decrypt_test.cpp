@@ -98,12 +98,12 @@ std::vector<ReadingCase> ReadingCases()
         {"largest 32-bit value has no character", Line({7, 15, 15, 15, 15, 15, 15, 15}) + EncodedTextOf(Key), Key,
          std::nullopt},
         {"0x80000000 does not fit", Line({8, 0, 0, 0, 0, 0, 0, 0}) + EncodedTextOf(Key), Key, std::nullopt},
-        {"unassigned byte 0x80", Line({8, 0}) + EncodedTextOf(Key), Key, std::nullopt},
-        {"unassigned byte 0xA0", Line({10, 0}) + EncodedTextOf(Key), Key, std::nullopt},
+        {"byte 0x80 that only Windows maps", Line({0, 8, 0}) + EncodedTextOf(Key), Key, u"\u0080"},
+        {"byte 0xFF that only Windows maps", Line({0, 15, 15}) + EncodedTextOf(Key), Key, u"\uF8F3"},
         {"lone lead byte 0x81", Line({8, 1}) + EncodedTextOf(Key), Key, std::nullopt},
         {"invalid trail byte 0x817F", Line({8, 1, 7, 15}) + EncodedTextOf(Key), Key, std::nullopt},
         {"value above 0xFFFF", Line({1, 0, 0, 0, 0}) + EncodedTextOf(Key), Key, std::nullopt},
-        {"failure after many good lines", EncodedTextOf(std::u16string(10'000, u'a')) + Line({8, 0}) + EncodedTextOf(Key), Key,
+        {"failure after many good lines", EncodedTextOf(std::u16string(10'000, u'a')) + Line({8, 1}) + EncodedTextOf(Key), Key,
          std::nullopt},
     };
 }

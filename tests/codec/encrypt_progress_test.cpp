@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EncryptingCase{100, FiguresOfOneHundredCharacters()},
                       EncryptingCase{50, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38,
                                           40, 42, 44, 46, 48, 50, 52, 54, 56, 57}},
-                      EncryptingCase{1000, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, EncryptingCase{101, {0}}));
+                      EncryptingCase{1000, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, EncryptingCase{101, {0}}),
+    [](const auto& info) { return "Length" + std::to_string(info.param.length); });
 
 /// Walks the Encrypting figures of a run of `length` characters as Encrypt does, computing the
 /// figure only where NextEncryptingFigureChange says that it changes, and checks each against the
@@ -126,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputtingFigureTest,
                                            OutputtingCase{1001, 2000, 0}, OutputtingCase{2001, 2000, 100},
                                            OutputtingCase{1001, 1000, 100}, OutputtingCase{61, 60, 100},
                                            OutputtingCase{999, 1001, 0},
-                                           OutputtingCase{1, 0, std::nullopt}));
+                                           OutputtingCase{1, 0, std::nullopt}),
+                         [](const auto& info) {
+                             return "Position" + std::to_string(info.param.position) + "Of" +
+                                    std::to_string(info.param.fileLength);
+                         });
 
 struct ElapsedCase {
     double seconds;
@@ -144,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElapsedSecondsTest,
                          ::testing::Values(ElapsedCase{1.239, static_cast<float>(1.23)}, ElapsedCase{0.5, 0.5f},
                                            ElapsedCase{0.009, 0.0f}, ElapsedCase{2.0, 2.0f},
                                            ElapsedCase{12.345, static_cast<float>(12.34)},
-                                           ElapsedCase{0.0, 0.0f}));
+                                           ElapsedCase{0.0, 0.0f}),
+                         [](const auto& info) {
+                             return "Milliseconds" + std::to_string(std::llround(info.param.seconds * 1000));
+                         });
 
 TEST(ElapsedSecondsTest, MeasuresBetweenTwoClockReadings)
 {

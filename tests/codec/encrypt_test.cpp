@@ -1,6 +1,7 @@
 #include "codec/code_page.h"
 #include "codec/encrypt.h"
 
+#include "tests/codec/case_name.h"
 #include "tests/codec/reference_encoding.h"
 #include "tests/data/mixed_message.h"
 
@@ -124,6 +125,7 @@ protected:
 };
 
 struct ExampleCase {
+    const char* name;
     std::u16string message;
     std::u16string encoded;
     std::string writeTrace;
@@ -133,7 +135,7 @@ class EncryptExampleTest : public EncryptTest, public ::testing::WithParamInterf
 
 TEST_P(EncryptExampleTest, WritesEachPieceWithOneYieldPerSpaceThenReadsOneBlock)
 {
-    const auto& [message, encoded, writeTrace] = GetParam();
+    const auto& [name, message, encoded, writeTrace] = GetParam();
     const std::u16string expected = encoded + Repeat(Line({2, 0}), 10);
 
     const auto outcome = Run(message, TenSpaces);
@@ -156,15 +158,21 @@ TEST_P(EncryptExampleTest, WritesEachPieceWithOneYieldPerSpaceThenReadsOneBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncryptExampleTest,
-    ::testing::Values(ExampleCase{u"", u"", ""},
-                      ExampleCase{u"A", u"\r\n\t    \t ", "Eyyyyy"},
+    ::testing::Values(ExampleCase{"Empty", u"", u"", ""},
+                      ExampleCase{"LetterA", u"A", u"\r\n\t    \t ", "Eyyyyy"},
                       // A line break is two characters; no CR LF of the message survives.
-                      ExampleCase{u"\r\n", Line({13}) + Line({10}), "E" + std::string(13, 'y') + "E" + std::string(10, 'y')},
-                      ExampleCase{u"\t", Line({9}), "E" + std::string(9, 'y')},
+                      ExampleCase{"CrLf", u"\r\n", Line({13}) + Line({10}), "E" + std::string(13, 'y') + "E" + std::string(10, 'y')},
+                      ExampleCase{"Tab", u"\t", Line({9}), "E" + std::string(9, 'y')},
                       // A digit 0 costs no yield.
-                      ExampleCase{std::u16string(1, u'\0'), u"\r\n\t", "E"},
-                      ExampleCase{u"\uFF71", Line({11, 1}), "E" + std::string(12, 'y')},
-                      ExampleCase{u"\u3042", Line({8, 2, 10, 0}), "E" + std::string(20, 'y')}));
+                      ExampleCase{"Nul", std::u16string(1, u'\0'), u"\r\n\t", "E"},
+                      ExampleCase{"HalfWidthKatakanaA", u"\uFF71", Line({11, 1}), "E" + std::string(12, 'y')},
+                      ExampleCase{"HiraganaA", u"\u3042", Line({8, 2, 10, 0}), "E" + std::string(20, 'y')},
+                      // Single bytes that Windows maps and glibc's table leaves out.
+                      ExampleCase{"WindowsOnlyBytes", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3",
+                                  Line({8, 0}) + Line({10, 0}) + Line({15, 13}) + Line({15, 14}) + Line({15, 15}),
+                                  "E" + std::string(8, 'y') + "E" + std::string(10, 'y') + "E" + std::string(28, 'y') +
+                                      "E" + std::string(29, 'y') + "E" + std::string(30, 'y')}),
+    CaseName());
 
 TEST_F(EncryptTest, EmptyKeyPhraseGivesTheSixtyCharacterTextAndItsReports)
 {
@@ -221,7 +229,8 @@ TEST_P(EncryptReadBackTest, ReadsBlocksOfAThousandBytesEachWithAReportAndAYield)
 INSTANTIATE_TEST_SUITE_P(Cases, EncryptReadBackTest,
                          ::testing::Values(ReadBackCase{999, {100}}, ReadBackCase{1000, {100}},
                                            ReadBackCase{1001, {100, 100}}, ReadBackCase{2000, {0, 100}},
-                                           ReadBackCase{2500, {0, 0, 100}}));
+                                           ReadBackCase{2500, {0, 0, 100}}),
+                         [](const auto& info) { return "File" + std::to_string(info.param.length) + "Bytes"; });
 
 TEST_F(EncryptTest, LongMixedTextComesBackWhole)
 {
@@ -284,6 +293,7 @@ TEST_F(EncryptTest, EmptySinkAndYieldAreAllowed)
 }
 
 struct UnencodableCase {
+    const char* name;
     std::u16string message;
     std::u16string keyPhrase;
     std::u16string text;
@@ -293,7 +303,7 @@ class EncryptUnencodableTest : public EncryptTest, public ::testing::WithParamIn
 
 TEST_P(EncryptUnencodableTest, RefusesBeforeWritingReportingOrYielding)
 {
-    const auto& [message, keyPhrase, text] = GetParam();
+    const auto& [name, message, keyPhrase, text] = GetParam();
     std::ofstream(m_folder / "other.txt") << "kept";
 
     const auto outcome = Run(message, keyPhrase);
@@ -307,25 +317,26 @@ TEST_P(EncryptUnencodableTest, RefusesBeforeWritingReportingOrYielding)
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncryptUnencodableTest,
     ::testing::Values(
-        UnencodableCase{u"abc\u00E9", TenSpaces,
+        UnencodableCase{"EAcuteInMessage", u"abc\u00E9", TenSpaces,
                         u"Cannot encrypt: the character \"\u00E9\" (U+00E9) at position 4 of the message cannot be "
                         u"written in code page 932."},
         // The yen sign maps onto the backslash and would come back changed.
-        UnencodableCase{u"message \u00E9", u"ab\u00A5       ",
+        UnencodableCase{"EAcuteInMessageBeforeYenInKeyPhrase", u"message \u00E9", u"ab\u00A5       ",
                         u"Cannot encrypt: the character \"\u00E9\" (U+00E9) at position 9 of the message cannot be "
                         u"written in code page 932."},
-        UnencodableCase{u"message", u"ab\u00A5       ",
+        UnencodableCase{"YenInKeyPhrase", u"message", u"ab\u00A5       ",
                         u"Cannot encrypt: the character \"\u00A5\" (U+00A5) at position 3 of the key phrase cannot "
                         u"be written in code page 932."},
-        UnencodableCase{u"x" + std::u16string(1, char16_t{0xD800}) + u"y", TenSpaces,
+        UnencodableCase{"LoneSurrogate", u"x" + std::u16string(1, char16_t{0xD800}) + u"y", TenSpaces,
                         u"Cannot encrypt: the character U+D800 at position 2 of the message cannot be written in "
                         u"code page 932."},
-        UnencodableCase{u"\U0001F600", TenSpaces,
+        UnencodableCase{"Emoji", u"\U0001F600", TenSpaces,
                         u"Cannot encrypt: the character \"\U0001F600\" (U+1F600) at position 1 of the message cannot "
                         u"be written in code page 932."},
-        UnencodableCase{u"", u"key\u0085phrase",
+        UnencodableCase{"ControlInKeyPhrase", u"", u"key\u0085phrase",
                         u"Cannot encrypt: the character U+0085 at position 4 of the key phrase cannot be written "
-                        u"in code page 932."}));
+                        u"in code page 932."}),
+    CaseName());
 
 TEST_F(EncryptTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReasonAndFinishes)
 {

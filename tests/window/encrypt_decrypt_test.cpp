@@ -33,6 +33,8 @@ private slots:
         QTest::newRow("TAB") << "a\tb\t\tc" << "key";
         QTest::newRow("half-width kana") << QStringLiteral("ｱｲｳｴｵ ｶﾞｷﾞ") << "key";
         QTest::newRow("double-byte Japanese") << QStringLiteral("日本語のテキスト、全角") << QStringLiteral("鍵");
+        // Single bytes of code page 932 that Windows maps and glibc's table leaves out.
+        QTest::newRow("Windows-only single bytes") << QStringLiteral(u"x\u0080y\uF8F0\uF8F1\uF8F2\uF8F3z") << "key";
         QTest::newRow("empty message") << "" << "";
     }
 
