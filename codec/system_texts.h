@@ -29,12 +29,15 @@ inline constexpr std::u16string_view PasteCaption = u"Paste";
 inline constexpr std::u16string_view CopyCaption = u"Copy To ClipBoard";
 inline constexpr std::u16string_view EmailCaption = u"Create EMail Message";
 
-// The e-mail message around an encoded text.
-inline constexpr std::u16string_view EmailIntroLine = u"This message is encrypted by 'Blankwhisper'.";
-inline constexpr std::u16string_view EmailDownloadLine = u"Please download 'Blankwhisper' from this URL.";
+/// The e-mail message around the Output text, {output}; no line break after the end marker.
+inline constexpr std::u16string_view EmailMessageText = u"This message is encrypted by 'Blankwhisper'.\r\n"
+                                                        u"Please download 'Blankwhisper' from this URL.\r\n"
+                                                        u"{downloadPage}\r\n"
+                                                        u"------------ Start of Message -------------\r\n"
+                                                        u"{output}\r\n"
+                                                        u"------------ End of Message ---------------";
+/// Where the e-mail message sends its reader; one line.
 inline constexpr std::u16string_view DownloadPageAddress = u"https://blankwhisper.example.org/download";
-inline constexpr std::u16string_view StartMarker = u"------------ Start of Message -------------";
-inline constexpr std::u16string_view EndMarker = u"------------ End of Message ---------------";
 
 // Failures of Encrypt. {position} counts from 1 within the message or the key phrase; {path} is the
 // scratch file and {reason} the system's reason.

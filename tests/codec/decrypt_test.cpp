@@ -1,6 +1,7 @@
 #include "codec/decrypt.h"
 #include "codec/key_phrase.h"
 #include "codec/system_texts.h"
+#include "codec/text_template.h"
 #include "tests/codec/reference_encoding.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,7 @@ std::u16string Replaced(std::u16string text, std::u16string_view from, std::u16s
 
 std::u16string EmailMessage(std::u16string_view outputText)
 {
-    std::u16string message;
-    for (const std::u16string_view part : {texts::EmailIntroLine, texts::EmailDownloadLine, texts::DownloadPageAddress,
-                                           texts::StartMarker, outputText})
-        (message += part) += u"\r\n";
-    return message += texts::EndMarker;
+    return FillTemplate(texts::EmailMessageText, {{u"downloadPage", texts::DownloadPageAddress}, {u"output", outputText}});
 }
 
 struct ReadingCase {
@@ -62,7 +59,7 @@ std::vector<ReadingCase> ReadingCases()
         {"empty text has no line", u"", Key, std::nullopt},
         {"lost leading CR LF", hi.substr(2), Key, u"Hi"},
         {"space before the first CR LF adds code 1", u" " + hi, Key, u"\x01Hi"},
-        {"text line of 44 characters adds a comma", std::u16string(texts::EmailIntroLine) + hi, Key, u",Hi"},
+        {"text line of 44 characters adds a comma", u"This message is encrypted by 'Blankwhisper'." + hi, Key, u",Hi"},
         {"letters count like spaces", EncodedTextOf(u"x") + u"\r\n\tabcd\te" + EncodedTextOf(u"y" + Key), Key, u"xAy"},
         {"letter before the first TAB gives digit string 11", u"\r\nz\t " + EncodedTextOf(Key), Key, u"\x11"},
         {"TAB and one space give digit string 01", u"\r\n\t " + EncodedTextOf(Key), Key, u"\x01"},

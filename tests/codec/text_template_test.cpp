@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace blankwhisper {
@@ -11,6 +12,8 @@ struct FillCase {
     const char* name;
     std::u16string form;
     std::u16string expected;
+
+    friend void PrintTo(const FillCase& fillCase, std::ostream* out) { *out << fillCase.name; }
 };
 
 class FillTemplateTest : public ::testing::TestWithParam<FillCase> {};

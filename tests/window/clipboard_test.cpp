@@ -114,6 +114,7 @@ private slots:
         QTest::newRow("empty Output box") << "";
         QTest::newRow("error text") << ToQString(texts::WrongKeyText);
         QTest::newRow("decrypted message with its own lines") << "Dear me,\r\nhello.\r\n";
+        QTest::newRow("text that looks like the message's holes") << "{output} {downloadPage}";
     }
 
     void putsTheEmailMessageAroundTheOutputText()
