@@ -11,7 +11,7 @@
 
 namespace blankwhisper {
 
-/// "Blankwhisper - Length: " and the byte length of the Message text.
+/// The length form of the title, for the byte length of the Message text.
 QString LengthCaption(qsizetype byteLength);
 
 /// The title for one report of a running Encrypt, in the form of its phase.
