@@ -1,17 +1,26 @@
 #include "codec/system_texts.h"
 #include "window/frm_main.h"
 #include "window/qt_text.h"
+#include "window/termination_signals.h"
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+    // A file-size limit then fails the write with "File too large" instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(blankwhisper::ToQString(blankwhisper::texts::ProductName));
     QApplication::setApplicationVersion(QStringLiteral(BLANKWHISPER_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("blankwhisper"));
 
+    blankwhisper::TerminationSignals terminationSignals;
     blankwhisper::frmMain window;
+    // A signal closes the window as its close button does, a run under way included.
+    QObject::connect(&terminationSignals, &blankwhisper::TerminationSignals::Received, &window, &QWidget::close);
     window.show();
-    return QApplication::exec();
+    return terminationSignals.ExitStatus(QApplication::exec());
 }
