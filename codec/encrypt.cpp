@@ -35,15 +35,15 @@ constexpr std::size_t LongestSnapshot = std::numeric_limits<std::int32_t>::max()
 /// skipped, and the run goes on with its next step.
 class Run {
 public:
-    Run(const ProgressSink& sink, const YieldFunction& yield, std::size_t length)
-        : m_sink(sink), m_yield(yield), m_length(static_cast<std::int64_t>(length))
+    Run(const ProgressSink& sink, const YieldFunction& yield, const ClockFunction& clock, std::size_t length)
+        : m_sink(sink), m_yield(yield), m_clock(clock), m_length(static_cast<std::int64_t>(length))
     {
         StartClock();
     }
 
     void StartClock()
     {
-        m_start = m_lastReading = EncryptClock::now();
+        m_start = m_lastReading = m_clock();
         m_elapsed = 0;
     }
 
@@ -88,7 +88,7 @@ private:
         if (!m_sink)
             return;
         // Most readings of a fast run repeat the previous one: its elapsed time is kept.
-        const auto now = EncryptClock::now();
+        const auto now = m_clock();
         if (now != m_lastReading) {
             m_lastReading = now;
             m_elapsed = ElapsedSeconds(m_start, now);
@@ -102,6 +102,7 @@ private:
 
     const ProgressSink& m_sink;
     const YieldFunction& m_yield;
+    const ClockFunction& m_clock;
     std::int64_t m_length;
     EncryptClock::time_point m_start;
     EncryptClock::time_point m_lastReading;
@@ -270,7 +271,7 @@ std::optional<std::u16string> RoundTrip(ScratchFile& file, const std::vector<Cha
 } // namespace
 
 CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase, const ProgressSink& sink,
-                     const YieldFunction& yield, const std::filesystem::path& scratchFile)
+                     const YieldFunction& yield, const std::filesystem::path& scratchFile, const ClockFunction& clock)
 {
     if (message.size() > LongestSnapshot || keyPhrase.size() > LongestSnapshot - message.size())
         return CodecOutcome::failure(std::u16string(texts::TooLongText));
@@ -285,7 +286,7 @@ CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
         return CodecOutcome::failure(UnencodableCharacterText(std::u16string(message) + std::u16string(keyPhrase),
                                                               *unencodable, message.size()));
 
-    Run run(sink, yield, codes.size());
+    Run run(sink, yield, clock, codes.size());
     ScratchFile file(scratchFile);
     std::u16string result;
     const auto failure = RoundTrip(file, codes, run, result);

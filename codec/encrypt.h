@@ -13,6 +13,9 @@ namespace blankwhisper {
 using ProgressSink = std::function<void(const EncryptProgress&)>;
 using YieldFunction = std::function<void()>;
 
+/// Reads the clock of the progress reports: EncryptClock::now, or a test's own clock.
+using ClockFunction = std::function<EncryptClock::time_point()>;
+
 /// Size of the blocks in which the scratch file is read back.
 inline constexpr std::size_t ReadBackBlockSize = 1000;
 
@@ -20,13 +23,14 @@ inline constexpr std::size_t ReadBackBlockSize = 1000;
 /// and reading it back in blocks. Reports progress to `sink` and calls `yield` once per space
 /// written and once per block read. The result is the encoded text, or a failure text when the
 /// system cannot convert code page 932 or a character cannot be carried by it (nothing is
-/// written, reported or yielded then)
-/// or when the scratch file cannot be written or read back; a partial text is never returned.
+/// written, reported or yielded then) or when the scratch file cannot be written or read back;
+/// a partial text is never returned.
 /// When the file cannot be created the run skips the write phase and the read-back (no Encrypting
 /// report, no yield). Every run past the character check ends with one Finished report, and the
 /// scratch file is removed before it.
 CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
                      const ProgressSink& sink, const YieldFunction& yield,
-                     const std::filesystem::path& scratchFile = DefaultScratchFilePath());
+                     const std::filesystem::path& scratchFile = DefaultScratchFilePath(),
+                     const ClockFunction& clock = EncryptClock::now);
 
 } // namespace blankwhisper

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,8 +53,7 @@ std::string TraceOf(std::u16string_view text, std::size_t blocks)
     std::string trace;
     for (const char16_t character : text) {
         trace += 'E';
-        for (const auto digit : HexDigitsOf(CharacterCodeOf(character)))
-            trace += std::string(digit, 'y');
+        trace += std::string(SpacesOfCharacter(character), 'y');
     }
     for (std::size_t i = 0; i < blocks; ++i)
         trace += "Oy";
@@ -173,6 +174,65 @@ INSTANTIATE_TEST_SUITE_P(
                                   "E" + std::string(8, 'y') + "E" + std::string(10, 'y') + "E" + std::string(28, 'y') +
                                       "E" + std::string(29, 'y') + "E" + std::string(30, 'y')}),
     CaseName());
+
+TEST_F(EncryptTest, WritesAMultiLineMixedMessageLineByLine)
+{
+    // Each character: CR LF, then for each hexadecimal digit of its code a TAB and that many spaces.
+    const std::u16string expected =
+        u"\r\n\t    \t        " // H 48
+        u"\r\n\t      \t         " // i 69
+        u"\r\n\t             " // CR D
+        u"\r\n\t          " // LF A
+        u"\r\n\t        \t  \t          \t" // あ 82A0
+        u"\r\n\t        \t          \t           \t               " // 漢 8ABF
+        u"\r\n\t         " // TAB 9
+        u"\r\n\t           \t " // ｱ B1
+        u"\r\n\t      \t           " // k 6B
+        u"\r\n\t      \t     " // e 65
+        u"\r\n\t       \t         " // y 79
+        u"\r\n\t  \t" // space 20
+        u"\r\n\t  \t" // space 20
+        u"\r\n\t  \t" // space 20
+        u"\r\n\t  \t" // space 20
+        u"\r\n\t  \t" // space 20
+        u"\r\n\t  \t" // space 20
+        u"\r\n\t  \t"; // space 20
+
+    const auto outcome = Run(u"Hi\r\n\u3042\u6F22\t\uFF71", u"key       ");
+
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, expected);
+}
+
+TEST_F(EncryptTest, EachReportCarriesTheSecondsSinceTheStartRoundedDownToHundredths)
+{
+    // The run's clock moves on 0.3745 seconds at each yield and stands still in between.
+    EncryptClock::time_point now{std::chrono::hours(9)};
+    m_recorder.onYield = [&now] { now += std::chrono::microseconds(374'500); };
+
+    const auto outcome =
+        Encrypt(u"A", TenSpaces, m_recorder.Sink(), m_recorder.Yield(), m_scratch, [&now] { return now; });
+
+    ASSERT_FALSE(outcome.failed);
+    // Before the reports of A and the ten spaces: 0, 5, 7, ... 23 yields (A is 41, a space 20);
+    // 25 before the one block's report, 26 before the Finished one.
+    const std::vector<double> expected{0, 1.87, 2.62, 3.37, 4.11, 4.86, 5.61, 6.36, 7.11, 7.86, 8.61, 9.36, 9.73};
+    ASSERT_EQ(m_recorder.reports.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(m_recorder.reports[i].elapsedSeconds, static_cast<float>(expected[i])) << "report " << i;
+}
+
+TEST_F(EncryptTest, TheSystemClockTimesTheRunByDefault)
+{
+    // 26 yields of at least 2 ms each.
+    m_recorder.onYield = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+
+    const auto outcome = Run(u"A", TenSpaces);
+
+    ASSERT_FALSE(outcome.failed);
+    ASSERT_EQ(m_recorder.trace.back(), 'F');
+    EXPECT_GE(m_recorder.reports.back().elapsedSeconds, 0.05f);
+}
 
 TEST_F(EncryptTest, EmptyKeyPhraseGivesTheSixtyCharacterTextAndItsReports)
 {
