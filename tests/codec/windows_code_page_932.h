@@ -1,8 +1,10 @@
 #pragma once
 
-// Characters of Windows code page 932 and their codes, written out by hand from the code page as
-// Windows has it, so that the tests hold the codec against a table of their own and never
-// against the codec's functions. A code is lead byte * 256 + trail byte, or the single byte.
+// Characters of Windows code page 932 and their codes, written out literally so that the tests
+// hold the codec against a table of their own and never against the codec's functions. The
+// values were drafted with Python's cp932 codec, whose choice among the codes of a character that
+// stands twice differs from Windows', and set to Windows' choice by the rule below. A code is
+// lead byte * 256 + trail byte, or the single byte.
 
 #include <cstdint>
 
@@ -176,8 +178,8 @@ inline constexpr SecondCode SecondCodes[] = {
 };
 
 /// Characters that the code page cannot carry there and back: the yen sign and the wave dash,
-/// which Windows writes as the backslash and the fullwidth tilde (U+FF5E is 0x8160), a letter
-/// of another code page, the two halves of an emoji and a lone surrogate.
+/// whose codes 0x5C and 0x8160 come back as the backslash and the fullwidth tilde, a letter of
+/// another code page, the two halves of an emoji and a lone surrogate.
 inline constexpr char16_t Refused[] = {u'\u00A5', u'\u301C', u'\u00E9', char16_t{0xD83D}, char16_t{0xDE00}, char16_t{0xD800}};
 
 } // namespace blankwhisper::cp932
