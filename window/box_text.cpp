@@ -1,17 +1,19 @@
 #include "box_text.h"
 
+#include "window/line_separators.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace blankwhisper {
 
 namespace {
 
-constexpr QChar LineSeparator = QChar::LineSeparator;           // Shift+Enter inside a block
-constexpr QChar ParagraphSeparator = QChar::ParagraphSeparator;
-constexpr QStringView CrLf = u"\r\n";
+constexpr QChar LineSeparator = QChar::LineSeparator;           // Shift+Enter inside a line
+constexpr QChar ParagraphSeparator = QChar::ParagraphSeparator; // between the document's lines
 
 bool IsLineBreak(QChar character)
 {
@@ -26,34 +28,60 @@ bool IsFrameMarker(QChar character)
     return character == QChar(0xFDD0) || character == QChar(0xFDD1);
 }
 
-/// The box's lines joined by LF, the form in which the box takes a text: the raw block texts,
-/// not toPlainText(), which turns U+00A0 into a space.
-QString LinesOf(const QTextDocument& document)
+/// A line break in the document's raw text: one between two lines, or U+2028 inside one.
+bool IsDocumentBreak(QChar character)
 {
-    QString lines;
-    lines.reserve(document.characterCount());
-    bool hasSeparatorInsideBlock = false;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            lines += u'\n';
-        const QString line = block.text();
-        hasSeparatorInsideBlock = hasSeparatorInsideBlock || line.contains(LineSeparator)
-            || line.contains(ParagraphSeparator);
-        lines += line;
+    return character == ParagraphSeparator || character == LineSeparator;
+}
+
+/// Whether the document holds lines, the form in which WriteBoxText gives a box its text.
+/// Compared only when the lengths agree.
+bool Holds(const QTextDocument& document, QStringView lines)
+{
+    if (lines.size() != document.characterCount() - 1)
+        return false;
+    const QString raw = document.toRawText();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (raw[i] != lines[i] && !(lines[i] == u'\n' && IsDocumentBreak(raw[i])))
+            return false;
     }
-    if (hasSeparatorInsideBlock) {
-        lines.replace(LineSeparator, u'\n');
-        lines.replace(ParagraphSeparator, u'\n');
-    }
-    return lines;
+    return true;
 }
 
 } // namespace
 
 QString ReadBoxText(const QPlainTextEdit& box)
 {
-    QString text = LinesOf(*box.document());
-    return text.replace(u'\n', CrLf.toString());
+    // The raw text keeps U+00A0, which toPlainText() turns into a space.
+    QString text = box.document()->toRawText();
+    const qsizetype rawSize = text.size();
+    const qsizetype breaks = std::count_if(text.cbegin(), text.cend(), IsDocumentBreak);
+    if (breaks == 0)
+        return text;
+    // Each break grows by one character: the text moves back from its end, within its own buffer,
+    // so that a long text is held once.
+    text.resize(rawSize + breaks);
+    QChar* const start = text.data();
+    const QChar* in = start + rawSize;
+    QChar* out = start + rawSize + breaks;
+    while (in != start) {
+        const QChar character = *--in;
+        if (IsDocumentBreak(character)) {
+            *--out = u'\n';
+            *--out = u'\r';
+        } else {
+            *--out = character;
+        }
+    }
+    return text;
+}
+
+qsizetype BoxTextLength(const QPlainTextEdit& box)
+{
+    QTextDocument& document = *box.document();
+    // The document counts every line break as one character, and one more at its end.
+    const qsizetype lineBreaks = document.blockCount() - 1 + LineSeparators::Of(document).Count();
+    return document.characterCount() - 1 + lineBreaks;
 }
 
 void WriteBoxText(QPlainTextEdit& box, QStringView text)
@@ -78,9 +106,9 @@ void WriteBoxText(QPlainTextEdit& box, QStringView text)
     }
     lines += text.sliced(runStart);
     // Writing the text that the box already holds is no change: nothing is signalled.
-    if (lines == LinesOf(*box.document()))
+    if (Holds(*box.document(), lines))
         return;
-    box.setPlainText(lines);
+    LineSeparators::Of(*box.document()).WriteWithoutSeparators([&] { box.setPlainText(lines); });
 }
 
 QString ReadBoxText(const QLineEdit& box)

@@ -14,6 +14,9 @@ namespace blankwhisper {
 /// The lines of a multi-line box joined by CR LF.
 QString ReadBoxText(const QPlainTextEdit& box);
 
+/// The length of ReadBoxText(box), without reading the text: the same time for any text.
+qsizetype BoxTextLength(const QPlainTextEdit& box);
+
 /// Replaces the whole text of a multi-line box; CR LF, a lone LF, a lone CR, U+2028 and U+2029
 /// each become one line break of the box. U+FDD0 and U+FDD1, which the box cannot hold, become
 /// U+FFFD. A box that already holds the text is left alone, so it signals no change.

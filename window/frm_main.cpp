@@ -166,8 +166,11 @@ void frmMain::cmdFastEncrypt_Click()
     LengthenKeyPhrase();
     WriteBoxText(*txtOutput, {});
     txtOutput->hide();
+    // Held here for the whole run: the boxes may change during its yields.
+    const QString message = ReadBoxText(*txtSource);
+    const QString keyPhrase = ReadBoxText(*txtKey);
     const CodecOutcome outcome = Encrypt(
-        ToU16String(ReadBoxText(*txtSource)), ToU16String(ReadBoxText(*txtKey)),
+        ToU16View(message), ToU16View(keyPhrase),
         [this](const EncryptProgress& report) { ShowEncryptProgress(report); }, [this] { YieldToWindow(); },
         m_scratchFile);
     m_encrypting = false;
@@ -183,7 +186,7 @@ void frmMain::cmdDecrypt_Click()
     LengthenKeyPhrase();
     WriteBoxText(*txtOutput, {});
     txtOutput->hide();
-    const CodecOutcome outcome = Decrypt(ToU16String(ReadBoxText(*txtSource)), ToU16String(ReadBoxText(*txtKey)));
+    const CodecOutcome outcome = Decrypt(ToU16View(ReadBoxText(*txtSource)), ToU16View(ReadBoxText(*txtKey)));
     WriteBoxText(*txtOutput, ToQString(outcome.text));
     txtOutput->show();
 }
@@ -210,7 +213,7 @@ void frmMain::txtSource_Change()
 {
     // The next progress report replaces this title even when it shows what the last one did.
     m_shownProgress.reset();
-    setWindowTitle(LengthCaption(2 * ReadBoxText(*txtSource).size()));
+    setWindowTitle(LengthCaption(2 * BoxTextLength(*txtSource)));
 }
 
 void frmMain::txtSource_KeyDown(int keyCode, int shift)

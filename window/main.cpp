@@ -1,4 +1,5 @@
 #include "codec/system_texts.h"
+#include "window/event_dispatcher.h"
 #include "window/frm_main.h"
 #include "window/qt_text.h"
 #include "window/termination_signals.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     // A file-size limit then fails the write with "File too large" instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    blankwhisper::ChooseEventDispatcher();
     QApplication application(argc, argv);
     QApplication::setApplicationName(blankwhisper::ToQString(blankwhisper::texts::ProductName));
     QApplication::setApplicationVersion(QStringLiteral(BLANKWHISPER_VERSION));

@@ -19,4 +19,10 @@ inline std::u16string ToU16String(const QString& text)
     return text.toStdU16String();
 }
 
+/// The characters of text without a copy, for as long as text lives unchanged.
+inline std::u16string_view ToU16View(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 } // namespace blankwhisper
