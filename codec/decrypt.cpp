@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace blankwhisper {
 namespace {
@@ -57,9 +59,7 @@ CodecOutcome Failure()
     return CodecOutcome::failure(std::u16string(texts::WrongKeyText));
 }
 
-} // namespace
-
-CodecOutcome Decrypt(std::u16string_view encodedText, std::u16string_view keyPhrase)
+CodecOutcome DecodeAndCheckKey(std::u16string_view encodedText, std::u16string_view keyPhrase)
 {
     if (!CodePageIsAvailable())
         return Failure();
@@ -99,6 +99,19 @@ CodecOutcome Decrypt(std::u16string_view encodedText, std::u16string_view keyPhr
         return Failure();
     decoded.resize(decoded.size() - keyPhrase.size());
     return CodecOutcome::success(std::move(decoded));
+}
+
+} // namespace
+
+CodecOutcome Decrypt(std::u16string_view encodedText, std::u16string_view keyPhrase)
+{
+    // Like any failure, too little memory for the decoded text gives WrongKeyText.
+    try {
+        return DecodeAndCheckKey(encodedText, keyPhrase);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return Failure();
 }
 
 } // namespace blankwhisper

@@ -5,13 +5,13 @@
 #include "scratch_file.h"
 #include "system_texts.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace blankwhisper {
@@ -162,40 +162,13 @@ std::error_code WriteEncodedText(ScratchFile& file, const std::vector<CharacterC
     return file.Write({buffer.get(), out});
 }
 
-/// Widens a fixed number of bytes, a loop that the compiler turns into vector instructions.
-template <std::size_t Size>
-void WidenGroup(char16_t* __restrict out, const char* __restrict bytes)
-{
-    for (std::size_t i = 0; i < Size; ++i)
-        out[i] = static_cast<unsigned char>(bytes[i]);
-}
-
-/// Appends bytes of the scratch file to the result, one 16-bit character per byte, a group of
-/// bytes at a time.
+/// Appends bytes of the scratch file to the result, one 16-bit character per byte.
 void AppendBytes(std::u16string& result, const char* bytes, std::size_t size)
 {
-    constexpr std::size_t Group = 32;
     const std::size_t start = result.size();
     result.resize(start + size);
-    char16_t* const out = result.data() + start;
-    std::size_t i = 0;
-    for (; i + Group <= size; i += Group)
-        WidenGroup<Group>(out + i, bytes + i);
-    for (; i < size; ++i)
-        out[i] = static_cast<unsigned char>(bytes[i]);
-}
-
-/// The result of a long text is fresh memory that the read-back touches page by page: backing
-/// it with huge pages, where the system allows, spares most of the page faults. Only the whole
-/// huge pages inside the region are advised, so nothing outside it changes.
-void AdviseHugePages(void* data, std::size_t size)
-{
-    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t end = (start + size) & ~(HugePage - 1);
-    if (first < end)
-        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    for (std::size_t i = 0; i < size; ++i)
+        result[start + i] = static_cast<unsigned char>(bytes[i]);
 }
 
 /// Opens the file again and reads it to its end in blocks of ReadBackBlockSize bytes, appending
@@ -209,7 +182,6 @@ std::error_code ReadBack(ScratchFile& file, Run& run, std::u16string& result)
     if (const auto error = file.Length(fileLength))
         return error;
     result.reserve(static_cast<std::size_t>(fileLength));
-    AdviseHugePages(result.data(), result.capacity() * sizeof(char16_t));
 
     const std::size_t bufferSize = ReadBackBlockSize * BlocksPerRead;
     const auto buffer = std::make_unique<char[]>(bufferSize);
@@ -279,20 +251,34 @@ CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
     if (!CodePageIsAvailable())
         return CodecOutcome::failure(std::u16string(texts::CodePageMissingText));
 
-    // The run works on the codes of message and key phrase, taken here once: whatever the caller
-    // does to its texts during a yield changes nothing of the run.
-    std::vector<CharacterCode> codes;
-    if (const auto unencodable = TakeCodes(message, keyPhrase, codes))
-        return CodecOutcome::failure(UnencodableCharacterText(std::u16string(message) + std::u16string(keyPhrase),
-                                                              *unencodable, message.size()));
+    Run run(sink, yield, clock, message.size() + keyPhrase.size());
+    try {
+        // The run works on the codes of message and key phrase, taken here once: whatever the
+        // caller does to its texts during a yield changes nothing of the run.
+        std::vector<CharacterCode> codes;
+        if (const auto unencodable = TakeCodes(message, keyPhrase, codes))
+            return CodecOutcome::failure(UnencodableCharacterText(
+                std::u16string(message) + std::u16string(keyPhrase), *unencodable, message.size()));
 
-    Run run(sink, yield, clock, codes.size());
-    ScratchFile file(scratchFile);
-    std::u16string result;
-    const auto failure = RoundTrip(file, codes, run, result);
-    file.Remove();
+        std::u16string result;
+        std::optional<std::u16string> failure;
+        {
+            // Leaving this scope removes the file, also when an allocation fails inside it.
+            ScratchFile file(scratchFile);
+            failure = RoundTrip(file, codes, run, result);
+        }
+        run.ReportFinished();
+        return failure ? CodecOutcome::failure(std::move(*failure)) : CodecOutcome::success(std::move(result));
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Everything the run held is freed by now, so the short failure text finds room.
     run.ReportFinished();
-    return failure ? CodecOutcome::failure(*failure) : CodecOutcome::success(std::move(result));
+    try {
+        return CodecOutcome::failure(NotEnoughMemoryText(message.size()));
+    } catch (const std::bad_alloc&) {
+        return CodecOutcome::failure({});
+    }
 }
 
 } // namespace blankwhisper

@@ -23,11 +23,11 @@ inline constexpr std::size_t ReadBackBlockSize = 1000;
 /// and reading it back in blocks. Reports progress to `sink` and calls `yield` once per space
 /// written and once per block read. The result is the encoded text, or a failure text when the
 /// system cannot convert code page 932 or a character cannot be carried by it (nothing is
-/// written, reported or yielded then) or when the scratch file cannot be written or read back;
-/// a partial text is never returned.
+/// written, reported or yielded then), when the scratch file cannot be written or read back
+/// exactly as written, or when there is not enough memory; a partial text is never returned.
 /// When the file cannot be created the run skips the write phase and the read-back (no Encrypting
-/// report, no yield). Every run past the character check ends with one Finished report, and the
-/// scratch file is removed before it.
+/// report, no yield). Every run past the character check, and every run that runs out of memory,
+/// ends with one Finished report, and the scratch file is removed before it.
 CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
                      const ProgressSink& sink, const YieldFunction& yield,
                      const std::filesystem::path& scratchFile = DefaultScratchFilePath(),

@@ -112,4 +112,9 @@ std::u16string ScratchFileFailureText(const std::filesystem::path& path, Scratch
     return FillTemplate(form, {{u"path", Utf16FromUtf8(path.native())}, {u"reason", Utf16FromUtf8(error.message())}});
 }
 
+std::u16string NotEnoughMemoryText(std::size_t messageLength)
+{
+    return FillTemplate(texts::NotEnoughMemoryText, {{u"length", Decimal(messageLength)}});
+}
+
 } // namespace blankwhisper

@@ -20,4 +20,7 @@ enum class ScratchFileStep { Create, Write, ReadBack };
 /// Names the scratch file, the step that failed and the system's reason.
 std::u16string ScratchFileFailureText(const std::filesystem::path& path, ScratchFileStep step, std::error_code error);
 
+/// Says that a message of `messageLength` characters needs more memory than there is.
+std::u16string NotEnoughMemoryText(std::size_t messageLength);
+
 } // namespace blankwhisper

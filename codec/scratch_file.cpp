@@ -1,5 +1,7 @@
 #include "scratch_file.h"
 
+#include "system_texts.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,17 +18,27 @@ std::error_code LastError()
     return {errno, std::system_category()};
 }
 
-/// The path names another file than the one this run created.
-class ReplacedFileCategory : public std::error_category {
+/// What another program did to the scratch file during the run.
+enum class Interference { Replaced = 1, Changed };
+
+class InterferenceCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "scratch file"; }
-    std::string message(int) const override { return "another program replaced it during the run"; }
+
+    std::string message(int code) const override
+    {
+        const std::u16string_view reason = static_cast<Interference>(code) == Interference::Replaced
+                                               ? texts::ReplacedDuringRunReason
+                                               : texts::ChangedDuringRunReason;
+        // The reasons are plain ASCII.
+        return {reason.begin(), reason.end()};
+    }
 };
 
-std::error_code ReplacedFileError()
+std::error_code InterferenceError(Interference interference)
 {
-    static const ReplacedFileCategory category;
-    return {1, category};
+    static const InterferenceCategory category;
+    return {static_cast<int>(interference), category};
 }
 
 } // namespace
@@ -41,11 +53,16 @@ ScratchFile::~ScratchFile()
 std::error_code ScratchFile::Create()
 {
     Remove();
-    // A file that cannot be deleted makes the exclusive creation below fail with its own error.
-    ::unlink(m_path.c_str());
+    m_written.Reset();
+    // A file that cannot be deleted makes the exclusive creation below fail with "File exists":
+    // the reason the deletion failed is the one worth telling.
+    const int deletionError = ::unlink(m_path.c_str()) == 0 ? 0 : errno;
     m_descriptor = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_descriptor < 0)
+    if (m_descriptor < 0) {
+        if (errno == EEXIST && deletionError != 0 && deletionError != ENOENT)
+            return {deletionError, std::system_category()};
         return LastError();
+    }
     m_created = true;
     struct stat status {};
     if (::fstat(m_descriptor, &status) != 0)
@@ -69,6 +86,7 @@ std::error_code ScratchFile::Write(std::span<const char> bytes)
                 continue;
             return LastError();
         }
+        m_written.Add(bytes.first(static_cast<std::size_t>(written)));
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return {};
@@ -94,8 +112,11 @@ std::error_code ScratchFile::Reopen()
         return LastError();
     if (!IsOurs(status)) {
         Close();
-        return ReplacedFileError();
+        return InterferenceError(Interference::Replaced);
     }
+    m_read.Reset();
+    if (static_cast<std::uint64_t>(status.st_size) != m_written.length())
+        return InterferenceError(Interference::Changed);
     return {};
 }
 
@@ -114,6 +135,10 @@ std::error_code ScratchFile::Read(std::span<char> buffer, std::size_t& size)
         const ssize_t read = ::read(m_descriptor, buffer.data(), buffer.size());
         if (read >= 0) {
             size = static_cast<std::size_t>(read);
+            m_read.Add(buffer.first(size));
+            // Reading on past the written length would only gather someone else's bytes.
+            if (m_read.length() > m_written.length() || (size == 0 && !m_read.Matches(m_written)))
+                return InterferenceError(Interference::Changed);
             return {};
         }
         if (errno != EINTR)

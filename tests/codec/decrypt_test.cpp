@@ -2,11 +2,14 @@
 #include "codec/key_phrase.h"
 #include "codec/system_texts.h"
 #include "codec/text_template.h"
+#include "tests/codec/address_space_limit.h"
 #include "tests/codec/reference_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -113,6 +116,28 @@ TEST(DecryptTest, ReadsAnyTextLineByLineAndChecksTheKeyPhrase)
         EXPECT_EQ(outcome.failed, !row.message.has_value());
         EXPECT_EQ(outcome.text, row.message.value_or(std::u16string(texts::WrongKeyText)));
     }
+}
+
+/// Runs Decrypt in a process that may map only a little more memory than it holds, too little for
+/// the decoded text; writes the result to stderr and exits with 0 when it failed.
+[[noreturn]] void DecryptWithTooLittleMemory(std::u16string_view encodedText)
+{
+    LimitAddressSpaceToCurrentPlus(std::size_t{1} << 20);
+    const auto outcome = Decrypt(encodedText, Key);
+    std::cerr << std::string(outcome.text.begin(), outcome.text.end()) << std::endl;
+    std::_Exit(outcome.failed ? 0 : 1);
+}
+
+TEST(DecryptMemoryTest, TooLittleMemoryForTheDecodedTextGivesTheWrongKeyText)
+{
+    if (!AddressSpaceCanBeLimited)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    // A fresh process: no memory freed by earlier tests stays mapped to spare it the limit.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A million characters decoded: 2 MB, where the process may take 1 MB more.
+    const std::u16string encodedText = EncodedTextOf(std::u16string(1000000, u'A') + Key);
+    EXPECT_EXIT(DecryptWithTooLittleMemory(encodedText), ::testing::ExitedWithCode(0),
+                "^The key is wrong! Or the message is corrupted\\.\n$");
 }
 
 } // namespace

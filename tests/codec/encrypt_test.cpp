@@ -1,23 +1,19 @@
 #include "codec/code_page.h"
 #include "codec/encrypt.h"
 
+#include "tests/codec/address_space_limit.h"
+#include "tests/codec/encrypt_recorder.h"
 #include "tests/codec/case_name.h"
 #include "tests/codec/reference_encoding.h"
 #include "tests/data/mixed_message.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,8 +23,6 @@ namespace blankwhisper {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::u16string TenSpaces(10, u' ');
 
 /// One character's line: CR LF, then per digit a TAB and that many spaces.
 std::u16string Line(std::initializer_list<int> digits)
@@ -60,70 +54,7 @@ std::string TraceOf(std::u16string_view text, std::size_t blocks)
     return trace + 'F';
 }
 
-std::string Narrow(std::u16string_view text)
-{
-    std::string narrow;
-    for (const char16_t c : text)
-        narrow += c < 0x80 ? static_cast<char>(c) : '?';
-    return narrow;
-}
-
-/// Records every report and yield of a run; `onYield` runs inside each yield.
-struct Recorder {
-    std::vector<EncryptProgress> reports;
-    std::string trace;
-    std::function<void()> onYield;
-
-    ProgressSink Sink()
-    {
-        return [this](const EncryptProgress& report) {
-            reports.push_back(report);
-            trace += "EOF"[static_cast<int>(report.phase)];
-        };
-    }
-
-    YieldFunction Yield()
-    {
-        return [this] {
-            trace += 'y';
-            if (onYield)
-                onYield();
-        };
-    }
-
-    std::vector<int> Figures(EncryptPhase phase) const
-    {
-        std::vector<int> figures;
-        for (const auto& report : reports)
-            if (report.phase == phase)
-                figures.push_back(report.progress);
-        return figures;
-    }
-};
-
-class EncryptTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = ::testing::TempDir() + "encrypt-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_scratch = m_folder / "temp.dat";
-    }
-
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    CodecOutcome Run(std::u16string_view message, std::u16string_view keyPhrase)
-    {
-        return Encrypt(message, keyPhrase, m_recorder.Sink(), m_recorder.Yield(), m_scratch);
-    }
-
-    bool FolderIsEmpty() const { return fs::is_empty(m_folder); }
-
-    fs::path m_folder;
-    fs::path m_scratch;
-    Recorder m_recorder;
-};
+class EncryptTest : public ScratchFolderTest {};
 
 struct ExampleCase {
     const char* name;
@@ -398,150 +329,31 @@ INSTANTIATE_TEST_SUITE_P(
                         u"in code page 932."}),
     CaseName());
 
-TEST_F(EncryptTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReasonAndFinishes)
+/// Runs Encrypt in a process that may map only a little more memory than it holds, too little
+/// for the text read back; writes the result to stderr and exits with 0 when the run failed,
+/// ended with its one Finished report and left no file.
+[[noreturn]] void EncryptWithTooLittleMemory(std::u16string_view message, const fs::path& scratch)
 {
-    std::ofstream(m_folder / "plain") << "a regular file";
-    struct Case {
-        fs::path scratch;
-        std::u16string reason;
-    };
-    // A folder name in Japanese shows that the path reaches the text unchanged.
-    const fs::path missing = m_folder / u8"\u65E5\u672C" / "temp.dat";
-    for (const auto& [scratch, reason] : {Case{missing, u"No such file or directory"},
-                                          Case{m_folder / "plain" / "temp.dat", u"Not a directory"}}) {
-        Recorder recorder;
-        const auto outcome = Encrypt(u"A", TenSpaces, recorder.Sink(), recorder.Yield(), scratch);
-
-        EXPECT_TRUE(outcome.failed);
-        const std::u16string folder = scratch == missing ? fs::path(m_folder).u16string() + u"/\u65E5\u672C"
-                                                         : (m_folder / "plain").u16string();
-        EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + folder + u"/temp.dat could not be created: " +
-                                    reason + u".");
-        ASSERT_EQ(recorder.trace, "F");
-        EXPECT_EQ(recorder.reports[0].progress, 100);
-        EXPECT_EQ(recorder.reports[0].byteLength, 22);
-    }
-}
-
-/// Runs Encrypt in a process whose files may not grow beyond `limit` bytes, writes the result
-/// to stderr and exits with 0 when the run failed, ended with its one Finished report, read
-/// nothing back and left no file.
-[[noreturn]] void EncryptUnderFileSizeLimit(std::u16string_view message, const fs::path& scratch, rlim_t limit)
-{
-    const rlimit fileSize{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &fileSize);
-    std::signal(SIGXFSZ, SIG_IGN);
-    Recorder recorder;
-    const auto outcome = Encrypt(message, TenSpaces, recorder.Sink(), recorder.Yield(), scratch);
+    // Room for the codes of the message and the run's buffers, not for the whole text in 16 bits.
+    LimitAddressSpaceToCurrentPlus(std::size_t{32} << 20);
+    int finishedReports = 0;
+    const auto outcome = Encrypt(
+        message, TenSpaces, [&](const EncryptProgress& report) { finishedReports += report.phase == EncryptPhase::Finished; },
+        {}, scratch);
     std::cerr << Narrow(outcome.text) << std::endl;
-    const bool finishedOnce = recorder.trace.find('F') == recorder.trace.size() - 1;
-    const bool nothingRead = recorder.trace.find('O') == std::string::npos;
-    std::_Exit(outcome.failed && finishedOnce && nothingRead && !fs::exists(scratch) ? 0 : 1);
+    std::_Exit(outcome.failed && finishedReports == 1 && !fs::exists(scratch) ? 0 : 1);
 }
 
-TEST_F(EncryptTest, AFileSizeLimitReachedMidWriteFailsAndLeavesNoFile)
+TEST_F(EncryptTest, TooLittleMemoryFailsWithItsOwnTextAndLeavesNoFile)
 {
-    // 180 000 bytes: the write phase hands the file a few buffers before the limit stops it.
-    const std::u16string message(20000, u'A');
-    EXPECT_EXIT(EncryptUnderFileSizeLimit(message, m_scratch, 100000), ::testing::ExitedWithCode(0),
-                "Cannot encrypt: the scratch file .*/temp\\.dat could not be written: File too large\\.");
-}
-
-TEST_F(EncryptTest, APlantedSymbolicLinkIsNeverWrittenThrough)
-{
-    const fs::path target = m_folder / "target.txt";
-    std::ofstream(target) << "precious";
-    fs::create_symlink(target, m_scratch);
-
-    const auto outcome = Run(u"A", TenSpaces);
-
-    EXPECT_FALSE(outcome.failed);
-    EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
-    std::ifstream in(target);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(m_scratch)));
-}
-
-TEST_F(EncryptTest, ASymbolicLinkSwappedInDuringTheRunIsNeverReadThrough)
-{
-    const fs::path target = m_folder / "target.txt";
-    std::ofstream(target) << "not the encoded text";
-    m_recorder.onYield = [&] {
-        if (!fs::is_symlink(m_scratch)) {
-            fs::remove(m_scratch);
-            fs::create_symlink(target, m_scratch);
-        }
-    };
-
-    const auto outcome = Run(u"A", TenSpaces);
-
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + m_scratch.u16string() +
-                                u" could not be read back: Too many levels of symbolic links.");
-    EXPECT_EQ(m_recorder.trace.back(), 'F');
-    std::ifstream in(target);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the encoded text");
-}
-
-TEST_F(EncryptTest, TheFileIsTheOwnersAloneWhileTheRunIsUnderWay)
-{
-    const mode_t previousMask = ::umask(0);
-    std::vector<mode_t> modes;
-    m_recorder.onYield = [&] {
-        struct stat status {};
-        ASSERT_EQ(::lstat(m_scratch.c_str(), &status), 0);
-        modes.push_back(status.st_mode);
-    };
-
-    const auto outcome = Run(u"A", TenSpaces);
-    ::umask(previousMask);
-
-    EXPECT_FALSE(outcome.failed);
-    ASSERT_FALSE(modes.empty());
-    for (const mode_t mode : modes)
-        EXPECT_EQ(mode, S_IFREG | 0600);
-    EXPECT_TRUE(FolderIsEmpty());
-}
-
-TEST_F(EncryptTest, ASecondRunInsideAYieldTakesTheFileAndTheFirstRunFails)
-{
-    Recorder inner;
-    CodecOutcome innerOutcome;
-    m_recorder.onYield = [&] {
-        if (inner.trace.empty())
-            innerOutcome = Encrypt(u"B", TenSpaces, inner.Sink(), inner.Yield(), m_scratch);
-    };
-
-    const auto outcome = Run(u"A", TenSpaces);
-
-    EXPECT_FALSE(innerOutcome.failed);
-    EXPECT_EQ(innerOutcome.text, EncodedTextOf(u"B" + TenSpaces));
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + m_scratch.u16string() +
-                                u" could not be read back: No such file or directory.");
-    EXPECT_EQ(m_recorder.trace.back(), 'F');
-    EXPECT_TRUE(FolderIsEmpty());
-}
-
-TEST_F(EncryptTest, AFileAnotherProgramPutsAtThePathIsNeitherReturnedNorRemoved)
-{
-    // Another copy of the program in the same folder deletes the file and creates its own.
-    bool replaced = false;
-    m_recorder.onYield = [&] {
-        if (std::exchange(replaced, true))
-            return;
-        fs::remove(m_scratch);
-        std::ofstream(m_scratch) << "\r\n\t    \t ";
-    };
-
-    const auto outcome = Run(u"A", TenSpaces);
-
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + m_scratch.u16string() +
-                                u" could not be read back: another program replaced it during the run.");
-    EXPECT_EQ(m_recorder.trace.back(), 'F');
-    std::ifstream foreign(m_scratch);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(foreign), {}), "\r\n\t    \t ");
+    if (!AddressSpaceCanBeLimited)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    // A fresh process: no memory freed by earlier tests stays mapped to spare it the limit.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // 36 MB of whitespace text, 72 MB once read back into 16-bit characters.
+    const std::u16string message(4000000, u'A');
+    EXPECT_EXIT(EncryptWithTooLittleMemory(message, m_scratch), ::testing::ExitedWithCode(0),
+                "^Cannot encrypt: there is not enough memory for a message of 4000000 characters\\.\n$");
 }
 
 } // namespace

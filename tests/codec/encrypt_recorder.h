@@ -1,0 +1,88 @@
+#pragma once
+
+// What the Encrypt and scratch-file tests share: a recorder of a run's reports and yields, and a
+// fixture that gives each test its own folder for the scratch file.
+
+#include "codec/encrypt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace blankwhisper {
+
+inline const std::u16string TenSpaces(10, u' ');
+
+/// Records every report and yield of a run; `onYield` runs inside each yield.
+struct Recorder {
+    std::vector<EncryptProgress> reports;
+    std::string trace;
+    std::function<void()> onYield;
+
+    ProgressSink Sink()
+    {
+        return [this](const EncryptProgress& report) {
+            reports.push_back(report);
+            trace += "EOF"[static_cast<int>(report.phase)];
+        };
+    }
+
+    YieldFunction Yield()
+    {
+        return [this] {
+            trace += 'y';
+            if (onYield)
+                onYield();
+        };
+    }
+
+    std::vector<int> Figures(EncryptPhase phase) const
+    {
+        std::vector<int> figures;
+        for (const auto& report : reports)
+            if (report.phase == phase)
+                figures.push_back(report.progress);
+        return figures;
+    }
+};
+
+/// ASCII as it stands, anything else as '?': for texts that a child process writes to stderr.
+inline std::string Narrow(std::u16string_view text)
+{
+    std::string narrow;
+    for (const char16_t c : text)
+        narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
+}
+
+/// Each test gets a fresh folder of its own for the scratch file, removed after it.
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "blankwhisper-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_scratch = m_folder / "temp.dat";
+    }
+
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    CodecOutcome Run(std::u16string_view message, std::u16string_view keyPhrase)
+    {
+        return Encrypt(message, keyPhrase, m_recorder.Sink(), m_recorder.Yield(), m_scratch);
+    }
+
+    bool FolderIsEmpty() const { return std::filesystem::is_empty(m_folder); }
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_scratch;
+    Recorder m_recorder;
+};
+
+} // namespace blankwhisper
