@@ -48,31 +48,46 @@ bool Holds(const QTextDocument& document, QStringView lines)
     return true;
 }
 
-} // namespace
-
-QString ReadBoxText(const QPlainTextEdit& box)
+/// Turns each of the breaks line breaks in the first rawSize characters of text into CR LF, in
+/// text's own buffer, working back from its end. False, and text spoilt, when it holds another
+/// number of breaks.
+bool ExpandBreaks(QString& text, qsizetype rawSize, qsizetype breaks)
 {
-    // The raw text keeps U+00A0, which toPlainText() turns into a space.
-    QString text = box.document()->toRawText();
-    const qsizetype rawSize = text.size();
-    const qsizetype breaks = std::count_if(text.cbegin(), text.cend(), IsDocumentBreak);
-    if (breaks == 0)
-        return text;
-    // Each break grows by one character: the text moves back from its end, within its own buffer,
-    // so that a long text is held once.
+    if (breaks < 0)
+        return false;
     text.resize(rawSize + breaks);
     QChar* const start = text.data();
     const QChar* in = start + rawSize;
     QChar* out = start + rawSize + breaks;
     while (in != start) {
         const QChar character = *--in;
-        if (IsDocumentBreak(character)) {
-            *--out = u'\n';
-            *--out = u'\r';
-        } else {
+        if (!IsDocumentBreak(character)) {
             *--out = character;
+            continue;
         }
+        // Two characters would overwrite one not yet moved: more breaks than expected.
+        if (out - in < 2)
+            return false;
+        *--out = u'\n';
+        *--out = u'\r';
     }
+    return out == start;
+}
+
+} // namespace
+
+QString ReadBoxText(const QPlainTextEdit& box)
+{
+    const QTextDocument& document = *box.document();
+    // The raw text keeps U+00A0, which toPlainText() turns into a space.
+    QString text = document.toRawText();
+    const qsizetype rawSize = text.size();
+    // The box knows how many breaks it holds without reading them; were it ever wrong, they are
+    // counted.
+    if (ExpandBreaks(text, rawSize, BoxTextLength(box) - rawSize))
+        return text;
+    text = document.toRawText();
+    ExpandBreaks(text, rawSize, std::count_if(text.cbegin(), text.cend(), IsDocumentBreak));
     return text;
 }
 

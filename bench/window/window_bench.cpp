@@ -47,7 +47,8 @@ constexpr std::size_t DefaultMessageLength = 100000;
 constexpr std::u16string_view KeyPhrase = u"key phrase";
 constexpr int CodecRuns = 3;
 constexpr int BareProcessEventsCalls = 200000;
-constexpr int Keystrokes = 101;
+constexpr int KeystrokeRounds = 10;
+constexpr int KeystrokesPerRound = 10;
 
 double SecondsBetween(Clock::time_point start, Clock::time_point end)
 {
@@ -162,7 +163,9 @@ bool Fail(const char* what)
 }
 
 /// Times of the same action through the window and on Qt alone, taken in pairs one right after
-/// the other, so that a machine that speeds up or slows down weighs on both alike.
+/// the other, so that a machine that speeds up or slows down weighs on both alike. Which of the
+/// two goes first alternates, so that what one leaves behind (memory to map again, answers of the
+/// X server) falls on both alike.
 struct Pairs {
     std::vector<double> window;
     std::vector<double> bare;
@@ -171,6 +174,18 @@ struct Pairs {
     {
         window.push_back(windowSeconds);
         bare.push_back(bareSeconds);
+    }
+
+    template <typename WindowAction, typename BareAction>
+    void Time(WindowAction windowAction, BareAction bareAction)
+    {
+        if (window.size() % 2 == 0) {
+            window.push_back(TimeUntilHandled(windowAction));
+            bare.push_back(TimeUntilHandled(bareAction));
+        } else {
+            bare.push_back(TimeUntilHandled(bareAction));
+            window.push_back(TimeUntilHandled(windowAction));
+        }
     }
 
     /// Its parts on one line, the ratio on the next: the median of the pairs' ratios.
@@ -226,8 +241,8 @@ bool MeasurePaste(frmMain& window, QPlainTextEdit& bareSource, const Setup& setu
         WriteBoxText(*window.txtSource, {});
         bareSource.setPlainText({});
         Settle();
-        const double paste = TimeUntilHandled([&] { QTest::mouseClick(window.cmdPaste, Qt::LeftButton); });
-        pairs.Add(paste, TimeUntilHandled([&] { bareSource.setPlainText(setup.encoded); }));
+        pairs.Time([&] { QTest::mouseClick(window.cmdPaste, Qt::LeftButton); },
+                   [&] { bareSource.setPlainText(setup.encoded); });
     }
     if (ReadBoxText(*window.txtSource) != setup.encoded)
         return Fail("Paste did not bring the encoded text into the Message box");
@@ -242,14 +257,13 @@ bool MeasureDecrypt(frmMain& window, QPlainTextEdit& bareSource, QPlainTextEdit&
         WriteBoxText(*window.txtOutput, {});
         bareOutput.setPlainText({});
         Settle();
-        const double decrypt = TimeUntilHandled([&] { QTest::mouseClick(window.cmdDecrypt, Qt::LeftButton); });
-        pairs.Add(decrypt, TimeUntilHandled([&] {
+        pairs.Time([&] { QTest::mouseClick(window.cmdDecrypt, Qt::LeftButton); }, [&] {
             const QString read = bareSource.toPlainText();
             // The codec decodes the text with its CR LF: on what toPlainText() gives, LF alone, it
             // would fail at once.
             const CodecOutcome outcome = Decrypt(ToU16View(setup.encoded), KeyPhrase);
             bareOutput.setPlainText(ToQString(outcome.text));
-        }));
+        });
     }
     if (ReadBoxText(*window.txtOutput) != ToQString(setup.message))
         return Fail("Decrypt did not give the message back");
@@ -262,43 +276,78 @@ bool MeasureCopy(frmMain& window, QPlainTextEdit& bareOutput, const Setup& setup
     WriteBoxText(*window.txtOutput, setup.encoded);
     bareOutput.setPlainText(setup.encoded);
     QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.setText(QStringLiteral("before"), QClipboard::Clipboard);
+    QTest::mouseClick(window.cmdCopy, Qt::LeftButton);
+    if (clipboard.text(QClipboard::Clipboard) != setup.encoded)
+        return Fail("Copy did not put the encoded text on the clipboard");
     Pairs pairs;
     for (int run = 0; run < setup.runs; ++run) {
         clipboard.setText(QStringLiteral("before"), QClipboard::Clipboard);
         Settle();
-        const double copy = TimeUntilHandled([&] { QTest::mouseClick(window.cmdCopy, Qt::LeftButton); });
-        if (clipboard.text(QClipboard::Clipboard) != setup.encoded)
-            return Fail("Copy did not put the encoded text on the clipboard");
-        clipboard.setText(QStringLiteral("before"), QClipboard::Clipboard);
-        Settle();
-        pairs.Add(copy, TimeUntilHandled([&] { clipboard.setText(bareOutput.toPlainText(), QClipboard::Clipboard); }));
+        pairs.Time([&] { QTest::mouseClick(window.cmdCopy, Qt::LeftButton); },
+                   [&] { clipboard.setText(bareOutput.toPlainText(), QClipboard::Clipboard); });
     }
     pairs.Print("copy", "Copy click", "toPlainText() of a bare box + QClipboard::setText()", 1, "s");
     return true;
 }
 
+/// Makes widget's window the active one and gives widget the keyboard focus.
+bool Focus(QWidget& widget)
+{
+    widget.activateWindow();
+    widget.setFocus();
+    return QTest::qWaitForWindowActive(&widget) && widget.hasFocus();
+}
+
 bool MeasureKeystroke(frmMain& window, QPlainTextEdit& bareSource, const Setup& setup)
 {
-    // Both boxes hold the encoded text, the caret at its end.
+    // Both boxes hold the encoded text, the caret at its end, and each types with the keyboard
+    // focus in its window, as a user would: the focused box also answers the input method. The
+    // focus goes back and forth between rounds of keystrokes, which go first in turn.
     WriteBoxText(*window.txtSource, setup.encoded);
-    window.txtSource->setFocus();
     window.txtSource->moveCursor(QTextCursor::End);
     bareSource.moveCursor(QTextCursor::End);
     qsizetype length = BoxTextLength(*window.txtSource);
-    for (int warmUp = 0; warmUp < 3; ++warmUp) {
-        QTest::keyClick(window.txtSource, Qt::Key_A);
-        QTest::keyClick(&bareSource, Qt::Key_A);
-        ++length;
-    }
-    Settle();
     Pairs pairs;
-    for (int key = 0; key < Keystrokes; ++key) {
-        const QString title = LengthCaption(2 * ++length);
-        const double keystroke = TimeUntilHandled([&] { QTest::keyClick(window.txtSource, Qt::Key_A); });
-        if (window.windowTitle() != title)
-            return Fail("the title does not show the new length after a keystroke");
-        pairs.Add(keystroke, TimeUntilHandled([&] { QTest::keyClick(&bareSource, Qt::Key_A); }));
+    for (int round = 0; round < KeystrokeRounds; ++round) {
+        std::vector<double> inWindow;
+        std::vector<double> inBareBox;
+        const auto typeInWindow = [&] {
+            if (!Focus(*window.txtSource))
+                return Fail("the Message box did not take the focus");
+            // The first keystroke after the focus comes is not timed.
+            QTest::keyClick(window.txtSource, Qt::Key_A);
+            ++length;
+            Settle();
+            for (int key = 0; key < KeystrokesPerRound; ++key) {
+                inWindow.push_back(TimeUntilHandled([&] { QTest::keyClick(window.txtSource, Qt::Key_A); }));
+                ++length;
+            }
+            if (window.windowTitle() != LengthCaption(2 * length))
+                return Fail("the title does not show the new length after a keystroke");
+            return true;
+        };
+        const auto typeInBareBox = [&] {
+            if (!Focus(bareSource))
+                return Fail("the bare box did not take the focus");
+            QTest::keyClick(&bareSource, Qt::Key_A);
+            Settle();
+            for (int key = 0; key < KeystrokesPerRound; ++key)
+                inBareBox.push_back(TimeUntilHandled([&] { QTest::keyClick(&bareSource, Qt::Key_A); }));
+            return true;
+        };
+        const bool typed = round % 2 == 0 ? typeInWindow() && typeInBareBox() : typeInBareBox() && typeInWindow();
+        if (!typed)
+            return false;
+        for (int key = 0; key < KeystrokesPerRound; ++key)
+            pairs.Add(inWindow[key], inBareBox[key]);
     }
+    // Part of the difference: the title change that every keystroke in the Message box makes.
+    std::vector<double> titleChanges;
+    for (int change = 0; change < KeystrokeRounds * KeystrokesPerRound; ++change)
+        titleChanges.push_back(TimeUntilHandled([&] { window.setWindowTitle(LengthCaption(2 * ++length)); }));
+    std::printf("keystroke: of which a title change alone, setWindowTitle(): %.1f us (median of %zu)\n",
+                Median(titleChanges) * 1e6, titleChanges.size());
     pairs.Print("keystroke", "in the Message box", "in a bare box", 1e6, "us");
     return true;
 }
