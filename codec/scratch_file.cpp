@@ -149,6 +149,9 @@ std::error_code ScratchFile::Read(std::span<char> buffer, std::size_t& size)
 void ScratchFile::Remove()
 {
     Close();
+    // The system has no "unlink if still this file": another copy of the program that puts its
+    // file here between the check and the unlink loses it, and its run fails with "No such file
+    // or directory". That costs a retry, never a wrong text or a message left on disk.
     struct stat status {};
     if (::lstat(m_path.c_str(), &status) == 0 && IsOurs(status))
         ::unlink(m_path.c_str());
