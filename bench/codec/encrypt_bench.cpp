@@ -70,9 +70,11 @@ static void Encrypt(benchmark::State& state)
 }
 BENCHMARK(Encrypt)->Unit(benchmark::kMillisecond);
 
-/// The physical limit of the round trip: the same number of bytes written to a file in the same
-/// folder in one call and read back in one call.
-static void RawRoundTrip(benchmark::State& state)
+/// The same number of bytes as Encrypt's text written to a file in the same folder in one call
+/// and read back in one call; with `Widen`, every byte read back is then widened into a fresh
+/// 16-bit text, as Encrypt must return its result.
+template <bool Widen>
+void RawRoundTripOf(benchmark::State& state)
 {
     const std::size_t length = EncodedLength();
     const auto path = DefaultScratchFilePath().replace_filename("raw_round_trip.dat");
@@ -83,29 +85,27 @@ static void RawRoundTrip(benchmark::State& state)
             state.SkipWithError("raw round trip failed");
             break;
         }
-        benchmark::DoNotOptimize(readBack.data());
+        if constexpr (Widen) {
+            const std::u16string result(readBack.begin(), readBack.end());
+            benchmark::DoNotOptimize(result.data());
+        } else {
+            benchmark::DoNotOptimize(readBack.data());
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
 }
+
+/// The physical limit of the round trip.
+static void RawRoundTrip(benchmark::State& state)
+{
+    RawRoundTripOf<false>(state);
+}
 BENCHMARK(RawRoundTrip)->Unit(benchmark::kMillisecond);
 
-/// The least that Encrypt itself can do: the raw round trip, then every byte read back widened
-/// into a fresh 16-bit text, as Encrypt must return its result. Encrypt's distance from this
-/// one is what its own code costs.
+/// The least that Encrypt itself can do: Encrypt's distance from this one is what its own code
+/// costs.
 static void RawRoundTrip16(benchmark::State& state)
 {
-    const std::size_t length = EncodedLength();
-    const auto path = DefaultScratchFilePath().replace_filename("raw_round_trip.dat");
-    const std::vector<unsigned char> bytes(length, '\t');
-    std::vector<unsigned char> readBack(length);
-    for (auto _ : state) {
-        if (!WriteAndReadBack(path, bytes, readBack)) {
-            state.SkipWithError("raw round trip failed");
-            break;
-        }
-        const std::u16string result(readBack.begin(), readBack.end());
-        benchmark::DoNotOptimize(result.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+    RawRoundTripOf<true>(state);
 }
 BENCHMARK(RawRoundTrip16)->Unit(benchmark::kMillisecond);
