@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace blankwhisper {
@@ -198,15 +199,26 @@ void frmMain::cmdPaste_Click()
 
 void frmMain::cmdCopy_Click()
 {
-    const QString output = ReadBoxText(*txtOutput);
-    if (output.isEmpty())
+    // Too little memory for a copy of the Output box's text ends the click: the clipboard keeps
+    // what it held and the box stays as it is.
+    try {
+        const QString output = ReadBoxText(*txtOutput);
+        if (output.isEmpty())
+            return;
+        QGuiApplication::clipboard()->setText(output, QClipboard::Clipboard);
+    } catch (const std::bad_alloc&) {
         return;
-    QGuiApplication::clipboard()->setText(output, QClipboard::Clipboard);
+    }
 }
 
 void frmMain::cmdEMail_Click()
 {
-    QGuiApplication::clipboard()->setText(BuildEmailMessage(ReadBoxText(*txtOutput)), QClipboard::Clipboard);
+    // As for Copy: too little memory leaves the clipboard as it was.
+    try {
+        QGuiApplication::clipboard()->setText(BuildEmailMessage(ReadBoxText(*txtOutput)), QClipboard::Clipboard);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
 }
 
 void frmMain::txtSource_Change()
