@@ -22,7 +22,7 @@ private slots:
     void init()
     {
         QVERIFY(m_folder.isValid());
-        m_window = ShowActiveWindow(m_folder.filePath(QStringLiteral("temp.dat")).toStdString());
+        m_window = ShowActiveWindow(ScratchFileIn(m_folder));
     }
     void cleanup() { m_window.reset(); }
 

@@ -21,7 +21,7 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const std::filesystem::path scratchFile = folder.filePath(QStringLiteral("temp.dat")).toStdString();
+        const std::filesystem::path scratchFile = ScratchFileIn(folder);
         auto window = ShowActiveWindow(scratchFile);
         if (QTest::currentTestFailed())
             return;

@@ -20,7 +20,7 @@ private slots:
     void init()
     {
         QVERIFY(m_folder.isValid());
-        m_window = ShowActiveWindow(ScratchFile());
+        m_window = ShowActiveWindow(ScratchFileIn(m_folder));
     }
     void cleanup() { m_window.reset(); }
 
@@ -165,11 +165,10 @@ private slots:
         WriteBoxText(*m_window->txtSource, QStringLiteral("message"));
         QTest::mouseClick(m_window->cmdFastEncrypt, Qt::LeftButton);
         QVERIFY(!ReadBoxText(*m_window->txtOutput).isEmpty());
-        QVERIFY(!std::filesystem::exists(ScratchFile()));
+        QVERIFY(!std::filesystem::exists(ScratchFileIn(m_folder)));
     }
 
 private:
-    std::filesystem::path ScratchFile() const { return m_folder.filePath(QStringLiteral("temp.dat")).toStdString(); }
 
     QTemporaryDir m_folder;
     std::unique_ptr<frmMain> m_window;

@@ -28,7 +28,7 @@ private slots:
     void init()
     {
         QVERIFY(m_folder.isValid());
-        m_window = ShowActiveWindow(ScratchFile());
+        m_window = ShowActiveWindow(ScratchFileIn(m_folder));
         QTest::keyClicks(m_window->txtKey, QStringLiteral("run key"));
         WriteBoxText(*m_window->txtSource, Message());
         WriteBoxText(*m_window->txtOutput, QStringLiteral("last result"));
@@ -101,7 +101,7 @@ private:
     {
         QTemporaryDir folder;
         const CodecOutcome outcome = Encrypt(ToU16String(Message()), u"run key   ", [](const EncryptProgress&) {},
-                                             [] {}, folder.filePath(QStringLiteral("temp.dat")).toStdString());
+                                             [] {}, ScratchFileIn(folder));
         return ToQString(outcome.text);
     }
 
@@ -129,7 +129,6 @@ private:
         QVERIFY(ran);
     }
 
-    std::filesystem::path ScratchFile() const { return m_folder.filePath(QStringLiteral("temp.dat")).toStdString(); }
 
     QTemporaryDir m_folder;
     std::unique_ptr<frmMain> m_window;

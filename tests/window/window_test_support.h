@@ -4,6 +4,7 @@
 
 #include "window/frm_main.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -11,6 +12,13 @@
 #include <source_location>
 
 namespace blankwhisper {
+
+/// Where a test's Encrypt keeps its scratch file: a folder of the test's own, never the
+/// program's folder, which the benchmark uses.
+inline std::filesystem::path ScratchFileIn(const QTemporaryDir& folder)
+{
+    return folder.filePath(QStringLiteral("temp.dat")).toStdString();
+}
 
 /// A shown window, waited for until it is the active one. Focus, key and click tests mean
 /// nothing on a window that never becomes active, so then the current test fails at once, at the
