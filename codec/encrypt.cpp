@@ -171,12 +171,12 @@ void AppendBytes(std::u16string& result, const char* bytes, std::size_t size)
         result[start + i] = static_cast<unsigned char>(bytes[i]);
 }
 
-/// Opens the file again and reads it to its end in blocks of ReadBackBlockSize bytes, appending
+/// Goes back to the file's first byte and reads it to its end in blocks of ReadBackBlockSize bytes, appending
 /// each block to `result` and following it with an Outputting report and a yield. The file is
 /// asked for many whole blocks at a time; only the last block can be short.
 std::error_code ReadBack(ScratchFile& file, Run& run, std::u16string& result)
 {
-    if (const auto error = file.Reopen())
+    if (const auto error = file.Rewind())
         return error;
     std::int64_t fileLength = 0;
     if (const auto error = file.Length(fileLength))
@@ -233,8 +233,6 @@ std::optional<std::u16string> RoundTrip(ScratchFile& file, const std::vector<Cha
         return ScratchFileFailureText(file.path(), ScratchFileStep::Create, created);
     if (const auto error = WriteEncodedText(file, codes, run))
         return ScratchFileFailureText(file.path(), ScratchFileStep::Write, error);
-    if (const auto error = file.Close())
-        return ScratchFileFailureText(file.path(), ScratchFileStep::Write, error);
     if (const auto error = ReadBack(file, run, result))
         return ScratchFileFailureText(file.path(), ScratchFileStep::ReadBack, error);
     return std::nullopt;
@@ -243,7 +241,7 @@ std::optional<std::u16string> RoundTrip(ScratchFile& file, const std::vector<Cha
 } // namespace
 
 CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase, const ProgressSink& sink,
-                     const YieldFunction& yield, const std::filesystem::path& scratchFile, const ClockFunction& clock)
+                     const YieldFunction& yield, const ScratchPlace& place, const ClockFunction& clock)
 {
     if (message.size() > LongestSnapshot || keyPhrase.size() > LongestSnapshot - message.size())
         return CodecOutcome::failure(std::u16string(texts::TooLongText));
@@ -263,8 +261,9 @@ CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
         std::u16string result;
         std::optional<std::u16string> failure;
         {
-            // Leaving this scope removes the file, also when an allocation fails inside it.
-            ScratchFile file(scratchFile);
+            // Leaving this scope closes the nameless file, which frees it, also when an
+            // allocation fails inside it.
+            ScratchFile file(place.file());
             failure = RoundTrip(file, codes, run, result);
         }
         run.ReportFinished();

@@ -18,27 +18,22 @@ std::error_code LastError()
     return {errno, std::system_category()};
 }
 
-/// What another program did to the scratch file during the run.
-enum class Interference { Replaced = 1, Changed };
-
-class InterferenceCategory : public std::error_category {
+/// The file's content is not what the run wrote: someone changed it during the run.
+class ChangedCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "scratch file"; }
 
-    std::string message(int code) const override
+    std::string message(int) const override
     {
-        const std::u16string_view reason = static_cast<Interference>(code) == Interference::Replaced
-                                               ? texts::ReplacedDuringRunReason
-                                               : texts::ChangedDuringRunReason;
-        // The reasons are plain ASCII.
-        return {reason.begin(), reason.end()};
+        // The reason is plain ASCII.
+        return {texts::ChangedDuringRunReason.begin(), texts::ChangedDuringRunReason.end()};
     }
 };
 
-std::error_code InterferenceError(Interference interference)
+std::error_code ChangedDuringRun()
 {
-    static const InterferenceCategory category;
-    return {static_cast<int>(interference), category};
+    static const ChangedCategory category;
+    return {1, category};
 }
 
 } // namespace
@@ -47,12 +42,12 @@ ScratchFile::ScratchFile(std::filesystem::path path) : m_path(std::move(path)) {
 
 ScratchFile::~ScratchFile()
 {
-    Remove();
+    Close();
 }
 
 std::error_code ScratchFile::Create()
 {
-    Remove();
+    Close();
     m_written.Reset();
     // A file that cannot be deleted makes the exclusive creation below fail with "File exists":
     // the reason the deletion failed is the one worth telling.
@@ -63,18 +58,14 @@ std::error_code ScratchFile::Create()
             return {deletionError, std::system_category()};
         return LastError();
     }
-    m_created = true;
-    struct stat status {};
-    if (::fstat(m_descriptor, &status) != 0)
-        return LastError();
-    m_device = status.st_dev;
-    m_inode = status.st_ino;
+    // Nameless from here on. Another run may have taken the name away first (ENOENT); whatever
+    // it then put there was nameless too before it held a byte, so removing it harms no one.
+    if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
+        const std::error_code error = LastError();
+        Close();
+        return error;
+    }
     return {};
-}
-
-bool ScratchFile::IsOurs(const struct stat& status) const
-{
-    return m_created && status.st_dev == m_device && status.st_ino == m_inode;
 }
 
 std::error_code ScratchFile::Write(std::span<const char> bytes)
@@ -92,31 +83,16 @@ std::error_code ScratchFile::Write(std::span<const char> bytes)
     return {};
 }
 
-std::error_code ScratchFile::Close()
+std::error_code ScratchFile::Rewind()
 {
-    const int descriptor = std::exchange(m_descriptor, -1);
-    // On Linux the descriptor is released even when close reports an error: never retry.
-    if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR)
+    if (::lseek(m_descriptor, 0, SEEK_SET) != 0)
         return LastError();
-    return {};
-}
-
-std::error_code ScratchFile::Reopen()
-{
-    Close();
-    m_descriptor = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_descriptor < 0)
-        return LastError();
-    struct stat status {};
-    if (::fstat(m_descriptor, &status) != 0)
-        return LastError();
-    if (!IsOurs(status)) {
-        Close();
-        return InterferenceError(Interference::Replaced);
-    }
     m_read.Reset();
-    if (static_cast<std::uint64_t>(status.st_size) != m_written.length())
-        return InterferenceError(Interference::Changed);
+    std::int64_t length = 0;
+    if (const auto error = Length(length))
+        return error;
+    if (static_cast<std::uint64_t>(length) != m_written.length())
+        return ChangedDuringRun();
     return {};
 }
 
@@ -138,7 +114,7 @@ std::error_code ScratchFile::Read(std::span<char> buffer, std::size_t& size)
             m_read.Add(buffer.first(size));
             // Reading on past the written length would only gather someone else's bytes.
             if (m_read.length() > m_written.length() || (size == 0 && !m_read.Matches(m_written)))
-                return InterferenceError(Interference::Changed);
+                return ChangedDuringRun();
             return {};
         }
         if (errno != EINTR)
@@ -146,16 +122,12 @@ std::error_code ScratchFile::Read(std::span<char> buffer, std::size_t& size)
     }
 }
 
-void ScratchFile::Remove()
+void ScratchFile::Close()
 {
-    Close();
-    // The system has no "unlink if still this file": another copy of the program that puts its
-    // file here between the check and the unlink loses it, and its run fails with "No such file
-    // or directory". That costs a retry, never a wrong text or a message left on disk.
-    struct stat status {};
-    if (::lstat(m_path.c_str(), &status) == 0 && IsOurs(status))
-        ::unlink(m_path.c_str());
-    m_created = false;
+    // On Linux the descriptor is released even when close reports an error: never retry. Nothing
+    // written can be lost here: the file is read back before it is closed, and then freed.
+    if (const int descriptor = std::exchange(m_descriptor, -1); descriptor >= 0)
+        ::close(descriptor);
 }
 
 } // namespace blankwhisper

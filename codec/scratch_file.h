@@ -8,22 +8,20 @@
 #include <span>
 #include <system_error>
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 namespace blankwhisper {
 
-/// The scratch file of one Encrypt run: owns its descriptor and the file itself. The destructor
-/// closes the descriptor and removes the file if this handle created it. The file is known by
-/// its identity, not only its name: another program that puts its own file at the same path
-/// (a second copy of this one, in the same folder) makes the read-back fail, and its file is
-/// never removed. The read-back gives exactly the bytes written, or fails: a running digest of
-/// each side tells a file that another program truncated, extended or overwrote in place.
+/// The scratch file of one Encrypt run: owns its descriptor, and through it the file itself. The
+/// file loses its name as soon as it is created, before a byte of the message reaches it: only
+/// this descriptor holds it, so a run that ends in any way, a kill or a crash included, leaves
+/// nothing on disk, and two runs on one path each have a file of their own. The read-back gives
+/// exactly the bytes written, or fails: the file can still be reached through /proc, and a
+/// running digest of each side tells a file that someone truncated, extended or overwrote.
 /// Every operation returns the system's error, or an empty error_code on success.
 class ScratchFile {
 public:
     /// Throws std::bad_alloc when there is no memory for the digests.
     explicit ScratchFile(std::filesystem::path path);
+    /// Closes the descriptor, which frees the file.
     ~ScratchFile();
 
     ScratchFile(const ScratchFile&) = delete;
@@ -31,24 +29,20 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    /// Deletes the file that stands at the path and creates an empty file there for writing,
-    /// readable and writable by its owner only. Never follows a symbolic link and never opens a
-    /// file that already exists. When the old file cannot be deleted, the error is the reason
-    /// the deletion failed.
+    /// Deletes the file that stands at the path, creates an empty file there, readable and
+    /// writable by its owner only, and takes its name away again. Never follows a symbolic link
+    /// and never opens a file that already exists. When the old file cannot be deleted, the error
+    /// is the reason the deletion failed.
     std::error_code Create();
 
     /// Writes all of `bytes` at the current position.
     std::error_code Write(std::span<const char> bytes);
 
-    /// Closes the descriptor; an error here means that written bytes may be lost.
-    std::error_code Close();
+    /// Goes back to the first byte for the read-back; fails when the file's length is not the
+    /// number of bytes written.
+    std::error_code Rewind();
 
-    /// Opens the file again for reading from its first byte, without following a symbolic link;
-    /// fails when the path no longer names the file that Create made, or when its length is not
-    /// the number of bytes written.
-    std::error_code Reopen();
-
-    /// Length of the open file in bytes.
+    /// Length of the file in bytes.
     std::error_code Length(std::int64_t& length) const;
 
     /// Reads up to `buffer.size()` bytes from the current position; 0 at the end of the file.
@@ -56,17 +50,11 @@ public:
     /// when fewer or other bytes came back.
     std::error_code Read(std::span<char> buffer, std::size_t& size);
 
-    /// Closes the descriptor and removes the file from its folder, if the path still names it.
-    void Remove();
-
 private:
-    bool IsOurs(const struct stat& status) const;
+    void Close();
 
     std::filesystem::path m_path;
     int m_descriptor = -1;
-    bool m_created = false;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
     RunningDigest m_written;
     RunningDigest m_read;
 };

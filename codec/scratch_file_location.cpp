@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace blankwhisper {
 namespace {
@@ -48,9 +49,30 @@ std::filesystem::path FreshPrivateFolder(const std::filesystem::path& temporary)
 
 } // namespace
 
-std::filesystem::path ScratchFilePathIn(const ScratchFolders& folders)
+ScratchPlace::ScratchPlace(std::filesystem::path file) : m_file(std::move(file)) {}
+
+ScratchPlace::ScratchPlace(ScratchPlace&& other) noexcept
+    : m_file(std::move(other.m_file)), m_ownsFolder(std::exchange(other.m_ownsFolder, false))
 {
-    const auto inProgramFolder = folders.program / ScratchFileName;
+}
+
+ScratchPlace::~ScratchPlace()
+{
+    // rmdir removes only an empty folder: whatever someone else put there stays, with it.
+    if (m_ownsFolder)
+        ::rmdir(m_file.parent_path().c_str());
+}
+
+ScratchPlace ScratchPlace::InOwnFolder(const std::filesystem::path& folder)
+{
+    ScratchPlace place(folder / ScratchFileName);
+    place.m_ownsFolder = true;
+    return place;
+}
+
+ScratchPlace ScratchPlaceIn(const ScratchFolders& folders)
+{
+    auto inProgramFolder = folders.program / ScratchFileName;
     if (CanCreateFilesIn(folders.program))
         return inProgramFolder;
 
@@ -61,11 +83,11 @@ std::filesystem::path ScratchFilePathIn(const ScratchFolders& folders)
     if (IsPrivateFolder(privateFolder))
         return privateFolder / ScratchFileName;
     if (const auto fresh = FreshPrivateFolder(folders.temporary); !fresh.empty())
-        return fresh / ScratchFileName;
+        return ScratchPlace::InOwnFolder(fresh);
     return inProgramFolder;
 }
 
-std::filesystem::path DefaultScratchFilePath()
+ScratchPlace DefaultScratchPlace()
 {
     ScratchFolders folders;
     std::error_code error;
@@ -78,7 +100,7 @@ std::filesystem::path DefaultScratchFilePath()
     folders.temporary = std::filesystem::temp_directory_path(error);
     if (error)
         folders.temporary = "/tmp";
-    return ScratchFilePathIn(folders);
+    return ScratchPlaceIn(folders);
 }
 
 } // namespace blankwhisper

@@ -40,7 +40,7 @@ inline constexpr std::u16string_view EmailMessageText = u"This message is encryp
 inline constexpr std::u16string_view DownloadPageAddress = u"https://blankwhisper.example.org/download";
 
 // Failures of Encrypt. {position} counts from 1 within the message or the key phrase; {path} is the
-// scratch file and {reason} the system's reason or one of the two reasons below; {length} counts
+// scratch file and {reason} the system's reason or the one below; {length} counts
 // the message's characters.
 inline constexpr std::u16string_view UnencodableInMessageText =
     u"Cannot encrypt: the character {character} at position {position} of the message cannot be written in code page 932.";
@@ -56,8 +56,7 @@ inline constexpr std::u16string_view ScratchFileNotReadBackText =
     u"Cannot encrypt: the scratch file {path} could not be read back: {reason}.";
 inline constexpr std::u16string_view CodePageMissingText =
     u"Cannot encrypt: code page 932 is not available on this system.";
-/// Reasons of the scratch file's own, when another program put its file at the path or changed ours.
-inline constexpr std::u16string_view ReplacedDuringRunReason = u"another program replaced it during the run";
+/// The scratch file's own reason, when another program changed it during the run.
 inline constexpr std::u16string_view ChangedDuringRunReason = u"another program changed it during the run";
 inline constexpr std::u16string_view NotEnoughMemoryText =
     u"Cannot encrypt: there is not enough memory for a message of {length} characters.";

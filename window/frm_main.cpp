@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "codec/decrypt.h"
+#include "codec/encrypt_failure.h"
 #include "codec/key_phrase.h"
 #include "codec/system_texts.h"
 #include "window/box_text.h"
@@ -106,7 +107,7 @@ QIcon ProgramIcon()
 
 } // namespace
 
-frmMain::frmMain(std::filesystem::path scratchFile, QWidget* parent)
+frmMain::frmMain(std::optional<std::filesystem::path> scratchFile, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_scratchFile(std::move(scratchFile)),
@@ -159,7 +160,7 @@ frmMain::frmMain(std::filesystem::path scratchFile, QWidget* parent)
 
 void frmMain::cmdFastEncrypt_Click()
 {
-    // One scratch file serves one run at a time: a click during a run is refused.
+    // One run at a time: a click during a run is refused.
     if (m_encrypting)
         return;
     m_encrypting = true;
@@ -167,19 +168,26 @@ void frmMain::cmdFastEncrypt_Click()
     LengthenKeyPhrase();
     WriteBoxText(*txtOutput, {});
     txtOutput->hide();
-    // Held here for the whole run: the boxes may change during its yields.
-    const QString message = ReadBoxText(*txtSource);
-    const QString keyPhrase = ReadBoxText(*txtKey);
-    const CodecOutcome outcome = Encrypt(
-        ToU16View(message), ToU16View(keyPhrase),
-        [this](const EncryptProgress& report) { ShowEncryptProgress(report); }, [this] { YieldToWindow(); },
-        m_scratchFile);
+    // Counted without reading the text, so that a failure to read it can still name its length.
+    const auto messageLength = static_cast<std::size_t>(BoxTextLength(*txtSource));
+    std::optional<std::u16string> result;
+    try {
+        // Held here for the whole run: the boxes may change during its yields.
+        const QString message = ReadBoxText(*txtSource);
+        const QString keyPhrase = ReadBoxText(*txtKey);
+        const ScratchPlace place = m_scratchFile ? ScratchPlace(*m_scratchFile) : DefaultScratchPlace();
+        result = Encrypt(
+                     ToU16View(message), ToU16View(keyPhrase),
+                     [this](const EncryptProgress& report) { ShowEncryptProgress(report); },
+                     [this] { YieldToWindow(); }, place)
+                     .text;
+    } catch (const std::bad_alloc&) {
+    }
     m_encrypting = false;
     // A window closed during the run is gone: its result has nowhere to go.
     if (std::exchange(m_closedDuringRun, false))
         return;
-    WriteBoxText(*txtOutput, ToQString(outcome.text));
-    txtOutput->show();
+    ShowOutput(std::move(result), [messageLength] { return NotEnoughMemoryText(messageLength); });
 }
 
 void frmMain::cmdDecrypt_Click()
@@ -187,14 +195,21 @@ void frmMain::cmdDecrypt_Click()
     LengthenKeyPhrase();
     WriteBoxText(*txtOutput, {});
     txtOutput->hide();
-    const CodecOutcome outcome = Decrypt(ToU16View(ReadBoxText(*txtSource)), ToU16View(ReadBoxText(*txtKey)));
-    WriteBoxText(*txtOutput, ToQString(outcome.text));
-    txtOutput->show();
+    std::optional<std::u16string> result;
+    try {
+        result = Decrypt(ToU16View(ReadBoxText(*txtSource)), ToU16View(ReadBoxText(*txtKey))).text;
+    } catch (const std::bad_alloc&) {
+    }
+    ShowOutput(std::move(result), [] { return std::u16string(texts::WrongKeyText); });
 }
 
 void frmMain::cmdPaste_Click()
 {
-    WriteBoxText(*txtSource, QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    // Too little memory for the clipboard's text ends the click: the Message box keeps its text.
+    try {
+        WriteBoxText(*txtSource, QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void frmMain::cmdCopy_Click()
@@ -282,6 +297,29 @@ void frmMain::LengthenKeyPhrase()
     const QString keyPhrase = ReadBoxText(*txtKey);
     if (keyPhrase.size() < static_cast<qsizetype>(KeyPhraseMinimumLength))
         WriteBoxText(*txtKey, ToQString(PadKeyPhrase(ToU16String(keyPhrase))));
+}
+
+void frmMain::ShowOutput(std::optional<std::u16string> result, const std::function<std::u16string()>& memoryFailureText)
+{
+    // Without a result, or without the memory to place it, the click ends with the failure text
+    // in the Output box: the window stays, and so does everything the user typed.
+    try {
+        if (result) {
+            const QString text = ToQString(*result);
+            // The box makes a copy of its own; the codec's is no longer needed.
+            result.reset();
+            WriteBoxText(*txtOutput, text);
+            txtOutput->show();
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    try {
+        WriteBoxText(*txtOutput, ToQString(memoryFailureText()));
+    } catch (const std::bad_alloc&) {
+        // Not even the short text found room: the box stays empty.
+    }
+    txtOutput->show();
 }
 
 void frmMain::YieldToWindow()

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -25,8 +27,9 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    /// Encrypt passes its text through scratchFile.
-    explicit frmMain(std::filesystem::path scratchFile = DefaultScratchFilePath(), QWidget* parent = nullptr);
+    /// Encrypt passes its text through scratchFile when one is given, else through a scratch file
+    /// whose place is chosen anew for each run.
+    explicit frmMain(std::optional<std::filesystem::path> scratchFile = std::nullopt, QWidget* parent = nullptr);
 
     QLabel* Label1;
     QLineEdit* txtKey;
@@ -58,10 +61,11 @@ protected:
 
 private:
     void LengthenKeyPhrase();
+    void ShowOutput(std::optional<std::u16string> result, const std::function<std::u16string()>& memoryFailureText);
     void YieldToWindow();
     static void SelectAllOnCtrlA(QPlainTextEdit& box, int keyCode, int shift);
 
-    std::filesystem::path m_scratchFile;
+    std::optional<std::filesystem::path> m_scratchFile;
     QPixmap m_background;
     std::optional<ShownProgress> m_shownProgress;
     bool m_encrypting = false;

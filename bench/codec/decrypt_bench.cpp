@@ -17,9 +17,7 @@ const std::u16string Key = u"key phrase";
 const std::u16string& EncodedMixedMessage()
 {
     static const std::u16string encoded =
-        Encrypt(MixedMessage(std::size_t{1} << 20), Key, {}, {},
-                DefaultScratchFilePath().replace_filename("decrypt_bench.dat"))
-            .text;
+        Encrypt(MixedMessage(std::size_t{1} << 20), Key, {}, {}).text;
     return encoded;
 }
 

@@ -26,7 +26,7 @@ const std::u16string KeyPhrase = u"key phrase";
 std::size_t EncodedLength()
 {
     static const std::size_t length =
-        blankwhisper::Encrypt(Message(), KeyPhrase, {}, {}, DefaultScratchFilePath()).text.size();
+        blankwhisper::Encrypt(Message(), KeyPhrase, {}, {}).text.size();
     return length;
 }
 
@@ -50,15 +50,14 @@ bool WriteAndReadBack(const std::filesystem::path& path, const std::vector<unsig
 } // namespace
 
 /// The whole Encrypt run: write phase with a no-op yield per space, read-back, reports to a
-/// no-op sink, in the program's own folder.
+/// no-op sink, with the scratch file at its default place.
 static void Encrypt(benchmark::State& state)
 {
     const ProgressSink sink = [](const EncryptProgress&) {};
     const YieldFunction yield = [] {};
-    const auto scratch = DefaultScratchFilePath();
     std::size_t length = 0;
     for (auto _ : state) {
-        const auto outcome = blankwhisper::Encrypt(Message(), KeyPhrase, sink, yield, scratch);
+        const auto outcome = blankwhisper::Encrypt(Message(), KeyPhrase, sink, yield);
         if (outcome.failed) {
             state.SkipWithError("Encrypt failed");
             break;
@@ -77,7 +76,8 @@ template <bool Widen>
 void RawRoundTripOf(benchmark::State& state)
 {
     const std::size_t length = EncodedLength();
-    const auto path = DefaultScratchFilePath().replace_filename("raw_round_trip.dat");
+    const ScratchPlace place = DefaultScratchPlace();
+    const auto path = std::filesystem::path(place.file()).replace_filename("raw_round_trip.dat");
     const std::vector<unsigned char> bytes(length, '\t');
     std::vector<unsigned char> readBack(length);
     for (auto _ : state) {

@@ -60,6 +60,15 @@ inline std::string Narrow(std::u16string_view text)
     return narrow;
 }
 
+/// Ends a death test's child process with 0 when it passed. A child that runs its test afresh has
+/// a scratch folder of its own, which its fixture never tears down: it goes here.
+[[noreturn]] inline void EndChild(bool passed, const std::filesystem::path& scratchFolder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+    std::_Exit(passed ? 0 : 1);
+}
+
 /// Each test gets a fresh folder of its own for the scratch file, removed after it.
 class ScratchFolderTest : public ::testing::Test {
 protected:

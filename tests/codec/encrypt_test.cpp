@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         message, TenSpaces, [&](const EncryptProgress& report) { finishedReports += report.phase == EncryptPhase::Finished; },
         {}, scratch);
     std::cerr << Narrow(outcome.text) << std::endl;
-    std::_Exit(outcome.failed && finishedReports == 1 && !fs::exists(scratch) ? 0 : 1);
+    EndChild(outcome.failed && finishedReports == 1 && !fs::exists(scratch), scratch.parent_path());
 }
 
 TEST_F(EncryptTest, TooLittleMemoryFailsWithItsOwnTextAndLeavesNoFile)

@@ -93,7 +93,7 @@ protected:
 
 TEST_F(ScratchFileLocationTest, AProgramFolderTheUserCanWriteHoldsTheFileAndNothingElseIsMade)
 {
-    const auto path = ScratchFilePathIn(m_folders);
+    const auto path = ScratchPlaceIn(m_folders).file();
 
     EXPECT_EQ(path, m_folders.program / "temp.dat");
     EXPECT_TRUE(EntriesOf(m_folders.runtime).empty());
@@ -122,7 +122,7 @@ TEST_F(ScratchFileLocationTest, WithoutAUsableProgramFolderTheFileGoesToAPrivate
         SCOPED_TRACE(name);
         m_folders.program = program;
 
-        EXPECT_EQ(ScratchFilePathIn(m_folders), m_folders.runtime / "blankwhisper" / "temp.dat");
+        EXPECT_EQ(ScratchPlaceIn(m_folders).file(), m_folders.runtime / "blankwhisper" / "temp.dat");
         ExpectPrivateFolder(m_folders.runtime / "blankwhisper");
         EXPECT_TRUE(EntriesOf(m_folders.temporary).empty());
     }
@@ -135,7 +135,7 @@ TEST_F(ScratchFileLocationTest, AnExistingPrivateFolderIsUsedAsItIs)
     fs::permissions(m_folders.runtime / "blankwhisper", fs::perms::owner_all);
     std::ofstream(m_folders.runtime / "blankwhisper" / "other") << "kept";
 
-    EXPECT_EQ(ScratchFilePathIn(m_folders), m_folders.runtime / "blankwhisper" / "temp.dat");
+    EXPECT_EQ(ScratchPlaceIn(m_folders).file(), m_folders.runtime / "blankwhisper" / "temp.dat");
     EXPECT_EQ(EntriesOf(m_folders.runtime / "blankwhisper"), std::vector<std::string>{"other"});
 }
 
@@ -144,7 +144,7 @@ TEST_F(ScratchFileLocationTest, WithoutARuntimeFolderTheFileGoesToAFolderOfTheUs
     LoseProgramFolder();
     m_folders.runtime.clear();
 
-    EXPECT_EQ(ScratchFilePathIn(m_folders), TemporaryFolderOfUser() / "temp.dat");
+    EXPECT_EQ(ScratchPlaceIn(m_folders).file(), TemporaryFolderOfUser() / "temp.dat");
     ExpectPrivateFolder(TemporaryFolderOfUser());
 }
 
@@ -221,7 +221,17 @@ TEST_F(ScratchFileLocationTest, AHostileEntryWhereThePrivateFolderGoesIsRefused)
             plant(place.hostile, m_root);
             const auto before = StatusOf(place.hostile);
 
-            ExpectRefused(ScratchFilePathIn(place.folders), place.hostile, before, m_folders.temporary);
+            fs::path freshFolder;
+            {
+                const ScratchPlace refused = ScratchPlaceIn(place.folders);
+                ExpectRefused(refused.file(), place.hostile, before, m_folders.temporary);
+                freshFolder = refused.file().parent_path();
+            }
+            // The folder made for one run goes with it: nothing piles up in the temporary folder.
+            EXPECT_FALSE(fs::exists(freshFolder));
+            EXPECT_EQ(EntriesOf(m_folders.temporary),
+                      place.folders.runtime.empty() ? std::vector<std::string>{TemporaryFolderOfUser().filename().string()}
+                                                    : std::vector<std::string>{});
         }
     }
 }
@@ -230,14 +240,14 @@ TEST_F(ScratchFileLocationTest, WithNoFolderToBeHadThePathInTheProgramFolderStan
 {
     m_folders = {m_root / "program-missing", m_root / "runtime-missing", m_root / "tmp-missing"};
 
-    EXPECT_EQ(ScratchFilePathIn(m_folders), m_root / "program-missing" / "temp.dat");
+    EXPECT_EQ(ScratchPlaceIn(m_folders).file(), m_root / "program-missing" / "temp.dat");
     EXPECT_FALSE(fs::exists(m_root / "runtime-missing"));
     EXPECT_FALSE(fs::exists(m_root / "tmp-missing"));
 }
 
-TEST(DefaultScratchFilePathTest, IsTempDatBesideTheRunningProgramInItsBuildFolder)
+TEST(DefaultScratchPlaceTest, IsTempDatBesideTheRunningProgramInItsBuildFolder)
 {
-    const fs::path path = DefaultScratchFilePath();
+    const fs::path path = DefaultScratchPlace().file();
 
     EXPECT_EQ(path.filename(), "temp.dat");
     EXPECT_TRUE(path.is_absolute());

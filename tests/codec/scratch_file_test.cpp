@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,19 @@ std::vector<std::pair<fs::path, std::string>> Listing(const fs::path& folder)
         listing.emplace_back(entry.path(), entry.is_regular_file() ? ContentOf(entry.path()) : std::string());
     std::sort(listing.begin(), listing.end());
     return listing;
+}
+
+/// The run's file as another program can still reach it once it has no name: through the
+/// descriptor that holds it, under /proc. Empty when no descriptor holds it.
+fs::path ThroughProc(const fs::path& scratch)
+{
+    const std::string deleted = scratch.native() + " (deleted)";
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error).native() == deleted)
+            return entry.path();
+    }
+    return {};
 }
 
 class ScratchFileTest : public ScratchFolderTest {
@@ -103,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                      u"Is a directory"}),
     CaseName());
 
-/// What another program, or a failing disk, does to the file while the run waits in a yield.
+/// What another program, or a failing disk, does to the file, reached through /proc, while the
+/// run waits in a yield.
 struct ChangeCase {
     const char* name;
     std::function<void(const fs::path& file)> change;
@@ -120,7 +135,9 @@ TEST_P(ScratchFileChangeTest, AChangeDuringTheReadBackFailsTheRunAndLeavesNoFile
     m_recorder.onYield = [&] {
         if (!changed && m_recorder.reports.back().phase == EncryptPhase::Outputting) {
             changed = true;
-            GetParam().change(m_scratch);
+            const fs::path file = ThroughProc(m_scratch);
+            ASSERT_FALSE(file.empty());
+            GetParam().change(file);
         }
     };
 
@@ -153,9 +170,8 @@ TEST_F(ScratchFileTest, ReadsBackExactlyWhatWasWrittenOrRefusesAFileOfAnotherLen
     ScratchFile file(m_scratch);
     ASSERT_FALSE(file.Create());
     ASSERT_FALSE(file.Write(std::string_view("\r\n\t    \t ")));
-    ASSERT_FALSE(file.Close());
 
-    ASSERT_FALSE(file.Reopen());
+    ASSERT_FALSE(file.Rewind());
     std::string readBack(16, '\0');
     std::size_t size = 0;
     ASSERT_FALSE(file.Read(readBack, size));
@@ -164,11 +180,10 @@ TEST_F(ScratchFileTest, ReadsBackExactlyWhatWasWrittenOrRefusesAFileOfAnotherLen
     EXPECT_EQ(size, 0u);
 
     // Cut short between the write phase and the read-back: refused before a byte is read.
-    fs::resize_file(m_scratch, 4);
-    const auto error = file.Reopen();
+    fs::resize_file(ThroughProc(m_scratch), 4);
+    const auto error = file.Rewind();
     EXPECT_TRUE(error);
     EXPECT_EQ(error.message(), "another program changed it during the run");
-    file.Remove();
     EXPECT_TRUE(FolderIsEmpty());
 }
 
@@ -185,7 +200,7 @@ TEST_F(ScratchFileTest, ReadsBackExactlyWhatWasWrittenOrRefusesAFileOfAnotherLen
     std::cerr << Narrow(outcome.text) << std::endl;
     const bool finishedOnce = recorder.trace.find('F') == recorder.trace.size() - 1;
     const bool nothingRead = recorder.trace.find('O') == std::string::npos;
-    std::_Exit(outcome.failed && finishedOnce && nothingRead && !fs::exists(scratch) ? 0 : 1);
+    EndChild(outcome.failed && finishedOnce && nothingRead && !fs::exists(scratch), scratch.parent_path());
 }
 
 TEST_F(ScratchFileTest, AFileSizeLimitReachedMidWriteFailsAndLeavesNoFile)
@@ -210,32 +225,14 @@ TEST_F(ScratchFileTest, APlantedSymbolicLinkIsNeverWrittenThrough)
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_scratch)));
 }
 
-TEST_F(ScratchFileTest, ASymbolicLinkSwappedInDuringTheRunIsNeverReadThrough)
-{
-    const fs::path target = m_folder / "target.txt";
-    std::ofstream(target) << "not the encoded text";
-    m_recorder.onYield = [&] {
-        if (!fs::is_symlink(m_scratch)) {
-            fs::remove(m_scratch);
-            fs::create_symlink(target, m_scratch);
-        }
-    };
-
-    const auto outcome = Run(u"A", TenSpaces);
-
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.text, FailureText(u"read back", u"Too many levels of symbolic links"));
-    EXPECT_EQ(m_recorder.trace.back(), 'F');
-    EXPECT_EQ(ContentOf(target), "not the encoded text");
-}
-
-TEST_F(ScratchFileTest, TheFileIsTheOwnersAloneWhileTheRunIsUnderWay)
+TEST_F(ScratchFileTest, TheFileHasNoNameAndIsTheOwnersAloneWhileTheRunIsUnderWay)
 {
     const mode_t previousMask = ::umask(0);
     std::vector<mode_t> modes;
     m_recorder.onYield = [&] {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_scratch)));
         struct stat status {};
-        ASSERT_EQ(::lstat(m_scratch.c_str(), &status), 0);
+        ASSERT_EQ(::stat(ThroughProc(m_scratch).c_str(), &status), 0);
         modes.push_back(status.st_mode);
     };
 
@@ -246,46 +243,65 @@ TEST_F(ScratchFileTest, TheFileIsTheOwnersAloneWhileTheRunIsUnderWay)
     ASSERT_FALSE(modes.empty());
     for (const mode_t mode : modes)
         EXPECT_EQ(mode, S_IFREG | 0600);
+    EXPECT_TRUE(ThroughProc(m_scratch).empty());
     EXPECT_TRUE(FolderIsEmpty());
 }
 
-TEST_F(ScratchFileTest, ASecondRunInsideAYieldTakesTheFileAndTheFirstRunFails)
+/// Something put at the scratch file's path while the run waits in its first yield: by another
+/// program, or by a second run on the same path.
+struct IntrusionCase {
+    const char* name;
+    /// Gives what must still stand at the path after the run, if anything.
+    std::function<std::optional<std::string>(const fs::path& scratch)> intrude;
+};
+
+class ScratchFileIntrusionTest : public ScratchFileTest, public ::testing::WithParamInterface<IntrusionCase> {};
+
+TEST_P(ScratchFileIntrusionTest, IsNeitherReadNorTouchedAndTheRunGivesItsOwnText)
 {
-    Recorder inner;
-    CodecOutcome innerOutcome;
+    std::optional<std::optional<std::string>> leftAtPath;
     m_recorder.onYield = [&] {
-        if (inner.trace.empty())
-            innerOutcome = Encrypt(u"B", TenSpaces, inner.Sink(), inner.Yield(), m_scratch);
+        if (!leftAtPath)
+            leftAtPath = GetParam().intrude(m_scratch);
     };
 
     const auto outcome = Run(u"A", TenSpaces);
 
-    EXPECT_FALSE(innerOutcome.failed);
-    EXPECT_EQ(innerOutcome.text, EncodedTextOf(u"B" + TenSpaces));
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.text, FailureText(u"read back", u"No such file or directory"));
+    ASSERT_TRUE(leftAtPath);
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
     EXPECT_EQ(m_recorder.trace.back(), 'F');
-    EXPECT_TRUE(FolderIsEmpty());
+    if (*leftAtPath)
+        EXPECT_EQ(ContentOf(m_scratch), **leftAtPath);
+    else
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_scratch)));
 }
 
-TEST_F(ScratchFileTest, AFileAnotherProgramPutsAtThePathIsNeitherReturnedNorRemoved)
-{
-    // Another copy of the program in the same folder deletes the file and creates its own.
-    bool replaced = false;
-    m_recorder.onYield = [&] {
-        if (std::exchange(replaced, true))
-            return;
-        fs::remove(m_scratch);
-        std::ofstream(m_scratch) << "\r\n\t    \t ";
-    };
-
-    const auto outcome = Run(u"A", TenSpaces);
-
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.text, FailureText(u"read back", u"another program replaced it during the run"));
-    EXPECT_EQ(m_recorder.trace.back(), 'F');
-    EXPECT_EQ(ContentOf(m_scratch), "\r\n\t    \t ");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScratchFileIntrusionTest,
+    ::testing::Values(
+        IntrusionCase{"SymbolicLink",
+                      [](const fs::path& scratch) -> std::optional<std::string> {
+                          std::ofstream(scratch.parent_path() / "target.txt") << "not the encoded text";
+                          fs::create_symlink(scratch.parent_path() / "target.txt", scratch);
+                          return "not the encoded text";
+                      }},
+        // Another copy of the program in the same folder, whose file still has its name.
+        IntrusionCase{"AnotherProgramsFile",
+                      [](const fs::path& scratch) -> std::optional<std::string> {
+                          std::ofstream(scratch) << "\r\n\t    \t ";
+                          return "\r\n\t    \t ";
+                      }},
+        IntrusionCase{"SecondRunOnThePath",
+                      [](const fs::path& scratch) -> std::optional<std::string> {
+                          Recorder inner;
+                          const auto outcome = Encrypt(u"B", TenSpaces, inner.Sink(), inner.Yield(), scratch);
+                          EXPECT_FALSE(outcome.failed);
+                          EXPECT_EQ(outcome.text, EncodedTextOf(u"B" + TenSpaces));
+                          EXPECT_EQ(inner.trace.back(), 'F');
+                          return std::nullopt;
+                      }}),
+    CaseName());
 
 } // namespace
 } // namespace blankwhisper

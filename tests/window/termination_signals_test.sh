@@ -3,7 +3,9 @@
 # (xclip) and the Paste button, buttons are clicked at their places in the window (xdotool).
 # Each run uses a copy of the program in a fresh folder, where its scratch file temp.dat lands.
 #   1. SIGTERM, SIGHUP or SIGINT during a long Encrypt: the program ends within a second with
-#      128 + the signal's number, and leaves no temp.dat.
+#      128 + the signal's number. SIGKILL and SIGQUIT, which no program can clean up after, end it
+#      as the system does. In every case the scratch file had no name during the run and no
+#      temp.dat is left.
 #   2. Under a file-size limit, Encrypt shows the "File too large" failure in Output and the
 #      window stays open.
 # Usage: termination_signals_test.sh PATH-TO-BLANKWHISPER (with DISPLAY set)
@@ -13,6 +15,8 @@ program=$1
 # Job control gives each background program its own process group, so that it does not inherit
 # the SIGINT ignored that a script's background commands otherwise start with.
 set -m
+# SIGQUIT would otherwise leave a core file beside the program.
+ulimit -c 0
 
 folder=$(realpath "$(mktemp -d)")
 pid=
@@ -102,13 +106,23 @@ await_end() {
 head -c 200000 /dev/zero | tr '\0' o >"$folder/long.txt"
 head -c 20000 /dev/zero | tr '\0' o >"$folder/short.txt"
 
-for signal in TERM:143 HUP:129 INT:130; do
+# The program holds its scratch file open with no name: it shows in /proc as deleted.
+holds_nameless_scratch_file() {
+  local descriptor
+  for descriptor in /proc/"$pid"/fd/*; do
+    [[ $(readlink "$descriptor" 2>/dev/null) == "$folder/temp.dat (deleted)" ]] && return 0
+  done
+  return 1
+}
+
+for signal in TERM:143 HUP:129 INT:130 KILL:137 QUIT:131; do
   name=${signal%:*}
   expected=${signal#*:}
   start
   paste_message "$folder/long.txt"
   click_until_title "${encrypt_button[@]}" "Encrypting..."
-  [[ -e $folder/temp.dat ]] || fail "SIG$name: no temp.dat during the run"
+  holds_nameless_scratch_file || fail "SIG$name: no nameless scratch file during the run"
+  [[ ! -e $folder/temp.dat ]] || fail "SIG$name: temp.dat has a name during the run"
   kill "-$name" "$pid"
   await_end
   echo "SIG$name during Encrypt: status $status after $milliseconds ms"

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <source_location>
 
 namespace blankwhisper {
@@ -24,7 +25,7 @@ inline std::filesystem::path ScratchFileIn(const QTemporaryDir& folder)
 /// nothing on a window that never becomes active, so then the current test fails at once, at the
 /// caller's line: from init() Qt Test skips the test function; a test function that shows its
 /// own window returns when QTest::currentTestFailed().
-inline std::unique_ptr<frmMain> ShowActiveWindow(std::filesystem::path scratchFile = DefaultScratchFilePath(),
+inline std::unique_ptr<frmMain> ShowActiveWindow(std::optional<std::filesystem::path> scratchFile = std::nullopt,
                                                  std::source_location caller = std::source_location::current())
 {
     auto window = std::make_unique<frmMain>(std::move(scratchFile));
