@@ -1,10 +1,12 @@
 #include "code_page.h"
 
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <new>
 
 namespace blankwhisper {
 namespace {
@@ -26,10 +28,33 @@ struct IconvCloser {
 };
 using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 
+/// More address space than opening both converters takes: glibc maps a converter module of about
+/// 100 KB for code page 932 and one of about 20 KB for UTF-16.
+constexpr std::size_t ConverterRoom = std::size_t{1} << 20;
+
+/// True when the process can map ConverterRoom more bytes. The mapping is never touched, so it
+/// costs no memory, only the asking.
+bool ConvertersWouldFit()
+{
+    void* const room = mmap(nullptr, ConverterRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, ConverterRoom);
+    return true;
+}
+
+/// The converter, or nullptr when iconv has no such conversion. glibc reports a converter module
+/// that it could not map for lack of memory as EINVAL, the same as a conversion that does not
+/// exist: a failure is taken for lack of memory, and thrown as std::bad_alloc, when the converters
+/// would not fit either.
 Converter OpenConverter(const char* to, const char* from)
 {
-    iconv_t descriptor = iconv_open(to, from);
-    return Converter(descriptor == reinterpret_cast<iconv_t>(-1) ? nullptr : descriptor);
+    const iconv_t descriptor = iconv_open(to, from);
+    if (descriptor != reinterpret_cast<iconv_t>(-1))
+        return Converter(descriptor);
+    if (errno == ENOMEM || !ConvertersWouldFit())
+        throw std::bad_alloc();
+    return nullptr;
 }
 
 /// The outcome of converting one complete sequence: the number of output bytes, or the error
@@ -57,6 +82,7 @@ Conversion Convert(iconv_t descriptor, const unsigned char* input, std::size_t i
 /// Both directions of code page 932 for every 16-bit value, built once through iconv with the
 /// bytes that only Windows maps added, and which characters make the round trip, so that a text
 /// is checked with one look-up per character. Without iconv's converters every table stays empty.
+/// Too little memory to open them throws std::bad_alloc.
 struct CodePageTables {
     std::array<CharacterCode, 0x10000> codeOf{};
     std::array<char16_t, 0x10000> characterOf{};
@@ -122,6 +148,8 @@ struct CodePageTables {
     }
 };
 
+/// Too little memory is not remembered: an initializer that throws leaves the static to be
+/// initialized again by the next call.
 const CodePageTables& Tables()
 {
     static const CodePageTables tables;

@@ -33,6 +33,9 @@ struct HexDigits {
     friend bool operator==(const HexDigits&, const HexDigits&) = default;
 };
 
+// Each look-up below builds the code page's table at its first call. Too little memory for that
+// throws std::bad_alloc and is not remembered: the next call tries again.
+
 /// False when the system's iconv cannot convert code page 932: then no character has a code and
 /// no code a character.
 bool CodePageIsAvailable();

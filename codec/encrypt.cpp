@@ -246,11 +246,12 @@ CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
     if (message.size() > LongestSnapshot || keyPhrase.size() > LongestSnapshot - message.size())
         return CodecOutcome::failure(std::u16string(texts::TooLongText));
 
-    if (!CodePageIsAvailable())
-        return CodecOutcome::failure(std::u16string(texts::CodePageMissingText));
-
     Run run(sink, yield, clock, message.size() + keyPhrase.size());
     try {
+        // Too little memory to build the code page's table is a memory failure like any other.
+        if (!CodePageIsAvailable())
+            return CodecOutcome::failure(std::u16string(texts::CodePageMissingText));
+
         // The run works on the codes of message and key phrase, taken here once: whatever the
         // caller does to its texts during a yield changes nothing of the run.
         std::vector<CharacterCode> codes;

@@ -18,13 +18,24 @@ inline constexpr bool AddressSpaceCanBeLimited = false;
 inline constexpr bool AddressSpaceCanBeLimited = true;
 #endif
 
-/// Lets the process map only `headroom` more bytes than it has mapped now.
+/// Lets the process map only `headroom` more bytes than it has mapped now, until
+/// LiftAddressSpaceLimit: only the soft limit is lowered, so that it can be raised again.
 inline void LimitAddressSpaceToCurrentPlus(std::size_t headroom)
 {
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t limit = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + headroom;
-    const rlimit addressSpace{limit, limit};
+    rlimit addressSpace{};
+    ::getrlimit(RLIMIT_AS, &addressSpace);
+    addressSpace.rlim_cur = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + headroom;
+    ::setrlimit(RLIMIT_AS, &addressSpace);
+}
+
+/// Raises the address-space limit again, to the most the process may have.
+inline void LiftAddressSpaceLimit()
+{
+    rlimit addressSpace{};
+    ::getrlimit(RLIMIT_AS, &addressSpace);
+    addressSpace.rlim_cur = addressSpace.rlim_max;
     ::setrlimit(RLIMIT_AS, &addressSpace);
 }
 

@@ -329,32 +329,57 @@ INSTANTIATE_TEST_SUITE_P(
                         u"in code page 932."}),
     CaseName());
 
-/// Runs Encrypt in a process that may map only a little more memory than it holds, too little
-/// for the text read back; writes the result to stderr and exits with 0 when the run failed,
-/// ended with its one Finished report and left no file.
-[[noreturn]] void EncryptWithTooLittleMemory(std::u16string_view message, const fs::path& scratch)
+struct TooLittleMemoryCase {
+    const char* name;
+    std::size_t messageLength;
+    std::size_t headroom;
+};
+
+/// Runs Encrypt on a message of letters A in a process that may map only `headroom` more bytes
+/// than it holds, then, with the limit lifted, a short run; writes the first run's text to stderr
+/// and exits with 0 when that run failed, ended with its one Finished report and left no file, and
+/// the second gave its right text.
+[[noreturn]] void EncryptWithTooLittleMemory(const TooLittleMemoryCase& row, const fs::path& scratch)
 {
-    // Room for the codes of the message and the run's buffers, not for the whole text in 16 bits.
-    LimitAddressSpaceToCurrentPlus(std::size_t{32} << 20);
+    const std::u16string message(row.messageLength, u'A');
+    LimitAddressSpaceToCurrentPlus(row.headroom);
     int finishedReports = 0;
-    const auto outcome = Encrypt(
+    const auto starved = Encrypt(
         message, TenSpaces, [&](const EncryptProgress& report) { finishedReports += report.phase == EncryptPhase::Finished; },
         {}, scratch);
-    std::cerr << Narrow(outcome.text) << std::endl;
-    EndChild(outcome.failed && finishedReports == 1 && !fs::exists(scratch), scratch.parent_path());
+    const bool failedCleanly = starved.failed && finishedReports == 1 && !fs::exists(scratch);
+    LiftAddressSpaceLimit();
+    const auto fed = Encrypt(u"memory back", TenSpaces, {}, {}, scratch);
+    std::cerr << Narrow(starved.text) << std::endl;
+    EndChild(failedCleanly && !fed.failed && fed.text == EncodedTextOf(u"memory back" + TenSpaces),
+             scratch.parent_path());
 }
 
-TEST_F(EncryptTest, TooLittleMemoryFailsWithItsOwnTextAndLeavesNoFile)
+class EncryptMemoryTest : public EncryptTest, public ::testing::WithParamInterface<TooLittleMemoryCase> {};
+
+TEST_P(EncryptMemoryTest, TooLittleMemoryFailsWithItsOwnTextLeavesNoFileAndIsNotRemembered)
 {
     if (!AddressSpaceCanBeLimited)
         GTEST_SKIP() << "no address-space limit under AddressSanitizer";
-    // A fresh process: no memory freed by earlier tests stays mapped to spare it the limit.
+    // A fresh process: no memory freed by earlier tests stays mapped to spare it the limit, and
+    // the code page's table is not built yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // 36 MB of whitespace text, 72 MB once read back into 16-bit characters.
-    const std::u16string message(4000000, u'A');
-    EXPECT_EXIT(EncryptWithTooLittleMemory(message, m_scratch), ::testing::ExitedWithCode(0),
-                "^Cannot encrypt: there is not enough memory for a message of 4000000 characters\\.\n$");
+    const TooLittleMemoryCase& row = GetParam();
+    EXPECT_EXIT(EncryptWithTooLittleMemory(row, m_scratch), ::testing::ExitedWithCode(0),
+                "^Cannot encrypt: there is not enough memory for a message of " + std::to_string(row.messageLength) +
+                    " characters\\.\n$");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncryptMemoryTest,
+    ::testing::Values(
+        // 36 MB of whitespace text, 72 MB once read back into 16-bit characters; room for the codes
+        // of the message and the run's buffers, not for the whole text in 16 bits.
+        TooLittleMemoryCase{"TextReadBack", 4000000, std::size_t{32} << 20},
+        // The first run builds the code page's table: room for the failure text, not for mapping
+        // iconv's converter modules.
+        TooLittleMemoryCase{"CodePageTable", 20, std::size_t{32} << 10}),
+    CaseName());
 
 } // namespace
 } // namespace blankwhisper
