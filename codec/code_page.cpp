@@ -80,9 +80,9 @@ Conversion Convert(iconv_t descriptor, const unsigned char* input, std::size_t i
 }
 
 /// Both directions of code page 932 for every 16-bit value, built once through iconv with the
-/// bytes that only Windows maps added, and which characters make the round trip, so that a text
-/// is checked with one look-up per character. Without iconv's converters every table stays empty.
-/// Too little memory to open them throws std::bad_alloc.
+/// bytes that only Windows maps added, and which characters make the round trip through a text,
+/// so that a text is checked with one look-up per character. Without iconv's converters every
+/// table stays empty. Too little memory to open them throws std::bad_alloc.
 struct CodePageTables {
     std::array<CharacterCode, 0x10000> codeOf{};
     std::array<char16_t, 0x10000> characterOf{};
@@ -104,6 +104,9 @@ struct CodePageTables {
             codeOf[character] = byte;
             characterOf[byte] = character;
         }
+        // A line of value 0 reads as nothing, so code 0 gives no character back and NUL, whose
+        // code it is, cannot make the round trip.
+        characterOf[0] = NoCharacter;
         for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
             const char16_t back = characterOf[static_cast<std::uint16_t>(codeOf[unit])];
             encodable[unit] = back != NoCharacter && back == unit;

@@ -56,10 +56,11 @@ constexpr HexDigits HexDigitsOf(CharacterCode code)
 
 /// The character that code page 932 stores under a code, or nothing when it stores none there.
 /// A double-byte code may arrive signed (-32096) or as the same 16 bits unsigned (33440); values
-/// outside -32768 to 65535 have no character. Code 0 is the NUL character.
+/// outside -32768 to 65535 have no character. Code 0, NUL's, gives nothing: its line, of value 0,
+/// is read as no character at all.
 std::optional<char16_t> CharacterFromCode(std::int32_t code);
 
-/// True when the code page carries the character there and back unchanged.
+/// True when the code page carries the character there and back unchanged; never for NUL.
 bool IsEncodable(char16_t character);
 
 /// Appends the codes of the text's characters to `codes`, up to the first character that the

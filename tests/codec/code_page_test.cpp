@@ -66,8 +66,7 @@ TEST_P(CharacterCodeTest, GivesTheCodeItsDigitsAndTheCharacterBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharacterCodeTest,
-    ::testing::Values(CharacterCase{u'\0', 0, Digits({0})},
-                      CharacterCase{u'\t', 9, Digits({9})},
+    ::testing::Values(CharacterCase{u'\t', 9, Digits({9})},
                       CharacterCase{u'\n', 10, Digits({10})},
                       CharacterCase{u'\r', 13, Digits({13})},
                       CharacterCase{u' ', 0x20, Digits({2, 0})},
@@ -123,7 +122,8 @@ TEST_P(CharacterFromCodeTest, GivesTheStoredCharacterOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharacterFromCodeTest,
-    ::testing::Values(FromCodeCase{0, u'\0'}, FromCodeCase{0xB1, u'\uFF71'},
+    // Code 0 is NUL's, but its line reads as nothing.
+    ::testing::Values(FromCodeCase{0, std::nullopt}, FromCodeCase{0xB1, u'\uFF71'},
                       // A double-byte code, signed or as the same 16 bits unsigned.
                       FromCodeCase{-32096, u'\u3042'}, FromCodeCase{33440, u'\u3042'},
                       FromCodeCase{0x182A0, std::nullopt}, FromCodeCase{-32769, std::nullopt},
@@ -140,10 +140,11 @@ TEST(IsEncodableTest, RefusesCharactersTheCodePageCannotCarryBack)
         char16_t character;
         CharacterCode code;
     };
-    // The yen sign and the overline map one way onto backslash and tilde; the rest have no code.
-    for (const auto& [character, code] : {Case{u'\u00A5', 0x5C}, Case{u'\u203E', 0x7E}, Case{u'\u00E9', 0x3F},
-                                          Case{u'\u0081', 0x3F}, Case{char16_t{0xD800}, 0x3F}, Case{char16_t{0xDC00}, 0x3F},
-                                          Case{u'\uFFFD', 0x3F}}) {
+    // NUL has code 0, whose line reads as nothing; the yen sign and the overline map one way onto
+    // backslash and tilde; the rest have no code.
+    for (const auto& [character, code] :
+         {Case{u'\0', 0}, Case{u'\u00A5', 0x5C}, Case{u'\u203E', 0x7E}, Case{u'\u00E9', 0x3F}, Case{u'\u0081', 0x3F},
+          Case{char16_t{0xD800}, 0x3F}, Case{char16_t{0xDC00}, 0x3F}, Case{u'\uFFFD', 0x3F}}) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(character));
         EXPECT_EQ(CharacterCodeOf(character), code);
         EXPECT_FALSE(IsEncodable(character));
@@ -187,7 +188,8 @@ TEST(AppendCodesOfTest, StopsBeforeTheFirstCharacterThatCannotMakeTheRoundTrip)
     EXPECT_EQ(codes, (std::vector<CharacterCode>{0x61, static_cast<CharacterCode>(0x82A0)}));
     EXPECT_EQ(AppendCodesOf(u"", codes), 0u);
     EXPECT_EQ(AppendCodesOf(u"\u00A5", codes), 0u);
-    EXPECT_EQ(codes.size(), 2u);
+    EXPECT_EQ(AppendCodesOf(std::u16string(u"b\0c", 3), codes), 1u);
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{0x61, static_cast<CharacterCode>(0x82A0), 0x62}));
 }
 
 } // namespace

@@ -67,8 +67,11 @@ std::vector<ReadingCase> ReadingCases()
         {"letter before the first TAB gives digit string 11", u"\r\nz\t " + EncodedTextOf(Key), Key, u"\x11"},
         {"TAB and one space give digit string 01", u"\r\n\t " + EncodedTextOf(Key), Key, u"\x01"},
         {"16 spaces give digit string 010", Line({0, 16}) + EncodedTextOf(Key), Key, u"\x10"},
+        // A line of one TAB is that of code 0, which Encrypt never writes: texts made elsewhere
+        // that hold it still decrypt.
         {"empty lines and lines of TABs add nothing",
-         EncodedTextOf(u"a") + u"\r\n" + u"\r\n\t\t\t" + EncodedTextOf(u"b" + Key) + u"\r\n", Key, u"ab"},
+         EncodedTextOf(u"a") + u"\r\n" + u"\r\n\t" + u"\r\n\t\t\t" + EncodedTextOf(u"b" + Key) + u"\r\n", Key,
+         u"ab"},
         {"line of a million TABs adds nothing", u"\r\n" + std::u16string(1'000'000, u'\t') + hi, Key, u"Hi"},
         {"lone CR and LF count as field characters", u"\r\n\t\r\r\r\r\t\n" + EncodedTextOf(Key), Key, u"A"},
         {"CR ahead of CR LF belongs to its line", Line({0, 4}) + u"\t\r" + EncodedTextOf(Key), Key, u"A"},

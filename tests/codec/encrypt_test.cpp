@@ -95,8 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // A line break is two characters; no CR LF of the message survives.
                       ExampleCase{"CrLf", u"\r\n", Line({13}) + Line({10}), "E" + std::string(13, 'y') + "E" + std::string(10, 'y')},
                       ExampleCase{"Tab", u"\t", Line({9}), "E" + std::string(9, 'y')},
-                      // A digit 0 costs no yield.
-                      ExampleCase{"Nul", std::u16string(1, u'\0'), u"\r\n\t", "E"},
                       ExampleCase{"HalfWidthKatakanaA", u"\uFF71", Line({11, 1}), "E" + std::string(12, 'y')},
                       ExampleCase{"HiraganaA", u"\u3042", Line({8, 2, 10, 0}), "E" + std::string(20, 'y')},
                       // Single bytes that Windows maps and glibc's table leaves out.
@@ -184,14 +182,13 @@ TEST_F(EncryptTest, NothingToEncodeMakesOnlyTheFinishedReport)
     EXPECT_TRUE(FolderIsEmpty());
 }
 
-/// A message of NUL characters (3 bytes each) and one character of a one-digit code, so that
-/// with the ten-space key phrase (60 bytes) the whitespace text is `length` bytes long.
+/// A message of characters of code 1 (4 bytes each) but the last, of code 1 to 4 (4 to 7 bytes),
+/// so that with the ten-space key phrase (60 bytes) the whitespace text is `length` bytes long.
 std::u16string MessageEncodedAs(std::size_t length)
 {
     const std::size_t bytes = length - 60;
-    std::u16string message(bytes / 3, u'\0');
-    if (bytes % 3 != 0)
-        message.back() = static_cast<char16_t>(bytes % 3);
+    std::u16string message(bytes / 4, u'\x01');
+    message.back() = static_cast<char16_t>(1 + bytes % 4);
     return message;
 }
 
@@ -326,6 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
                         u"be written in code page 932."},
         UnencodableCase{"ControlInKeyPhrase", u"", u"key\u0085phrase",
                         u"Cannot encrypt: the character U+0085 at position 4 of the key phrase cannot be written "
+                        u"in code page 932."},
+        // NUL's code 0 makes a line that Decrypt reads as nothing.
+        UnencodableCase{"NulInMessage", std::u16string(u"ab\0c", 4), TenSpaces,
+                        u"Cannot encrypt: the character U+0000 at position 3 of the message cannot be written in "
+                        u"code page 932."},
+        UnencodableCase{"NulInKeyPhrase", u"message", std::u16string(u"key\0phrase", 10),
+                        u"Cannot encrypt: the character U+0000 at position 4 of the key phrase cannot be written "
                         u"in code page 932."}),
     CaseName());
 

@@ -13,8 +13,7 @@
 namespace blankwhisper {
 namespace {
 
-/// A random character that code page 932 carries there and back, NUL excepted: its line has the
-/// value 0 and adds nothing, so it cannot survive a round trip.
+/// A random character that code page 932 carries there and back.
 char16_t RandomEncodableCharacter(std::mt19937& random)
 {
     auto within = [&random](char16_t first, char16_t last) {
@@ -30,7 +29,7 @@ char16_t RandomEncodableCharacter(std::mt19937& random)
         case 4: character = within(0x3041, 0x30FF); break; // hiragana and katakana
         default: character = within(0x0100, 0xFFFF); break; // kanji, symbols and the rest of the plane
         }
-        if (character != 0 && IsEncodable(character))
+        if (IsEncodable(character))
             return character;
     }
 }

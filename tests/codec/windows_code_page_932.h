@@ -17,8 +17,8 @@ struct Entry {
 
 /// Characters that go to their code and come back from it.
 inline constexpr Entry BothWays[] = {
-    // C0 controls and DEL
-    {u'\u0000', 0x00}, {u'\u0001', 0x01}, {u'\u0002', 0x02}, {u'\u0003', 0x03}, {u'\u0004', 0x04}, {u'\u0005', 0x05},
+    // C0 controls but NUL (see Refused), and DEL
+    {u'\u0001', 0x01}, {u'\u0002', 0x02}, {u'\u0003', 0x03}, {u'\u0004', 0x04}, {u'\u0005', 0x05},
     {u'\u0006', 0x06}, {u'\u0007', 0x07}, {u'\u0008', 0x08}, {u'\u0009', 0x09}, {u'\u000A', 0x0A}, {u'\u000B', 0x0B},
     {u'\u000C', 0x0C}, {u'\u000D', 0x0D}, {u'\u000E', 0x0E}, {u'\u000F', 0x0F}, {u'\u0010', 0x10}, {u'\u0011', 0x11},
     {u'\u0012', 0x12}, {u'\u0013', 0x13}, {u'\u0014', 0x14}, {u'\u0015', 0x15}, {u'\u0016', 0x16}, {u'\u0017', 0x17},
@@ -177,9 +177,11 @@ inline constexpr SecondCode SecondCodes[] = {
     {0xEEFC, u'＂', 0xFA57},
 };
 
-/// Characters that the code page cannot carry there and back: the yen sign and the wave dash,
-/// whose codes 0x5C and 0x8160 come back as the backslash and the fullwidth tilde, a letter of
-/// another code page, the two halves of an emoji and a lone surrogate.
-inline constexpr char16_t Refused[] = {u'\u00A5', u'\u301C', u'\u00E9', char16_t{0xD83D}, char16_t{0xDE00}, char16_t{0xD800}};
+/// Characters that the code page cannot carry there and back: NUL, whose code 0 makes a line
+/// that reads as nothing, the yen sign and the wave dash, whose codes 0x5C and 0x8160 come back as
+/// the backslash and the fullwidth tilde, a letter of another code page, the two halves of an
+/// emoji and a lone surrogate.
+inline constexpr char16_t Refused[] = {u'\u0000', u'\u00A5', u'\u301C', u'\u00E9',
+                                       char16_t{0xD83D}, char16_t{0xDE00}, char16_t{0xD800}};
 
 } // namespace blankwhisper::cp932

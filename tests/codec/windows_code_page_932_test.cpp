@@ -95,9 +95,7 @@ TEST(WindowsCodePage932DecryptTest, ReadsEachCodeAsItsCharacter)
     std::u16string expected;
     for (const auto& [character, code] : cp932::BothWays) {
         encoded += LineOfCode(code);
-        // The line of NUL has the value 0 and adds nothing.
-        if (code != 0)
-            expected += character;
+        expected += character;
     }
     for (const auto& [code, character, firstCode] : cp932::SecondCodes) {
         encoded += LineOfCode(code);

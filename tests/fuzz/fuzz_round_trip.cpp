@@ -36,8 +36,8 @@ private:
 };
 
 /// Bytes below 0x80 are ASCII characters, 0x80 to 0xBF half-width katakana, and each higher byte
-/// takes the next two as one 16-bit character. Characters that the code page cannot carry are
-/// dropped, and so is NUL, whose line adds nothing.
+/// takes the next two as one 16-bit character. Characters that the code page cannot carry there
+/// and back are dropped.
 std::u16string EncodableText(const std::uint8_t* data, std::size_t size)
 {
     std::u16string text;
@@ -51,7 +51,7 @@ std::u16string EncodableText(const std::uint8_t* data, std::size_t size)
             character = static_cast<char16_t>(data[i + 1] | data[i + 2] << 8);
             i += 2;
         }
-        if (character != 0 && IsEncodable(character))
+        if (IsEncodable(character))
             text.push_back(character);
     }
     return text;
