@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(blankwhisper::ToQString(blankwhisper::texts::ProductName));
     QApplication::setApplicationVersion(QStringLiteral(BLANKWHISPER_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("blankwhisper"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(BLANKWHISPER_APP_ID));
 
     blankwhisper::TerminationSignals terminationSignals;
     blankwhisper::frmMain window;
