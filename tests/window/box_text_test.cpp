@@ -74,6 +74,10 @@ private slots:
             << QStringList{"x", shiftEnter, "y", "<Start>", "z"} << "zx\r\ny";
         QTest::newRow("separator deleted after the text ahead of it grew")
             << QStringList{"x", shiftEnter, "y", "<Start>", "zz", "<Right>", "<Delete>"} << "zzxy";
+        // Each separator behind a deletion moves back with it: "ab", Shift+Enter, "c" with "a"
+        // then deleted leaves the separator one place earlier, where the second Delete finds it.
+        QTest::newRow("separator deleted after a deletion ahead of it")
+            << QStringList{"ab", shiftEnter, "c", "<Start>", "<Delete>", "<Right>", "<Delete>"} << "bc";
         QTest::newRow("two separators in two lines")
             << QStringList{shiftEnter, "a", "<Enter>", "b", shiftEnter, shiftEnter} << "\r\na\r\nb\r\n\r\n";
         QTest::newRow("all selected and deleted")

@@ -75,6 +75,19 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Blankwhisper - Length: 8"));
     }
 
+    void followsADeletionAcrossAShiftEnterLineBreak()
+    {
+        QTest::keyClicks(m_window->txtSource, QStringLiteral("ab"));
+        QTest::keyClick(m_window->txtSource, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(m_window->txtSource, QStringLiteral("c"));
+        QTest::keyClick(m_window->txtSource, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(m_window->txtSource, Qt::Key_Delete);
+        QTest::keyClick(m_window->txtSource, Qt::Key_Right);
+        QTest::keyClick(m_window->txtSource, Qt::Key_Delete);
+        QCOMPARE(m_window->txtSource->toPlainText(), QStringLiteral("bc"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Blankwhisper - Length: 4"));
+    }
+
     void showsLengthZeroWhenTheMessageBoxIsEmptied()
     {
         QTest::keyClicks(m_window->txtSource, QStringLiteral("ab"));
