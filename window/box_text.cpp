@@ -48,9 +48,9 @@ bool Holds(const QTextDocument& document, QStringView lines)
     return true;
 }
 
-/// Turns each of the breaks line breaks in the first rawSize characters of text into CR LF, in
-/// text's own buffer, working back from its end. False, and text spoilt, when it holds another
-/// number of breaks.
+/// Turns the line breaks in the first rawSize characters of text, `breaks` of them, into CR LF,
+/// in text's own buffer, working back from its end. False, and text spoilt, when it holds another
+/// number of line breaks.
 bool ExpandBreaks(QString& text, qsizetype rawSize, qsizetype breaks)
 {
     if (breaks < 0)
