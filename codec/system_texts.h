@@ -29,6 +29,17 @@ inline constexpr std::u16string_view PasteCaption = u"Paste";
 inline constexpr std::u16string_view CopyCaption = u"Copy To ClipBoard";
 inline constexpr std::u16string_view EmailCaption = u"Create EMail Message";
 
+// Why the window cannot open, one line on stderr before the program ends with status 1.
+// {display} and {other} name where the program looked, such as DISPLAY=:0 or -display :1;
+// {variable} is DISPLAY or WAYLAND_DISPLAY.
+inline constexpr std::u16string_view NoDisplaySetText =
+    u"blankwhisper: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set.";
+inline constexpr std::u16string_view DisplayNotSetText = u"blankwhisper: cannot open a display: {variable} is not set.";
+inline constexpr std::u16string_view DisplayUnreachableText =
+    u"blankwhisper: cannot open a display: {display} cannot be reached.";
+inline constexpr std::u16string_view DisplaysUnreachableText =
+    u"blankwhisper: cannot open a display: neither {display} nor {other} can be reached.";
+
 /// The e-mail message around the Output text, {output}; no line break after the end marker.
 inline constexpr std::u16string_view EmailMessageText = u"This message is encrypted by 'Blankwhisper'.\r\n"
                                                         u"Please download 'Blankwhisper' from this URL.\r\n"

@@ -1,4 +1,5 @@
 #include "codec/system_texts.h"
+#include "window/display_check.h"
 #include "window/event_dispatcher.h"
 #include "window/frm_main.h"
 #include "window/qt_text.h"
@@ -7,9 +8,15 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    if (const QString missing = blankwhisper::MissingDisplay(argc, argv); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return 1;
+    }
+
     // A file-size limit then fails the write with "File too large" instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
