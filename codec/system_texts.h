@@ -36,9 +36,9 @@ inline constexpr std::u16string_view NoDisplaySetText =
     u"blankwhisper: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set.";
 inline constexpr std::u16string_view DisplayNotSetText = u"blankwhisper: cannot open a display: {variable} is not set.";
 inline constexpr std::u16string_view DisplayUnreachableText =
-    u"blankwhisper: cannot open a display: {display} cannot be reached.";
+    u"blankwhisper: cannot open a display: {display} accepts no connection.";
 inline constexpr std::u16string_view DisplaysUnreachableText =
-    u"blankwhisper: cannot open a display: neither {display} nor {other} can be reached.";
+    u"blankwhisper: cannot open a display: neither {display} nor {other} accepts a connection.";
 
 /// The e-mail message around the Output text, {output}; no line break after the end marker.
 inline constexpr std::u16string_view EmailMessageText = u"This message is encrypted by 'Blankwhisper'.\r\n"

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -62,11 +63,22 @@ std::optional<Servers> ServersFor(const QByteArray& platforms)
 }
 
 /// Connects as Qt's xcb platform does, with the same name and authorisation, and hangs up.
+/// libxcb writes a server's refusal straight to stderr, which the one line would then follow, so
+/// stderr points to /dev/null meanwhile.
 bool XServerAnswers(const QByteArray& display)
 {
+    const int savedStderr = ::dup(STDERR_FILENO);
+    if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
     xcb_connection_t* const connection = xcb_connect(display.constData(), nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
+    if (savedStderr >= 0) {
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+    }
     return answers;
 }
 
@@ -100,7 +112,7 @@ QString MissingDisplay(int argc, const char* const* argv)
         return {};
 
     // Where the line says the program looked: DISPLAY=:0, -display :1, WAYLAND_DISPLAY=wayland-0.
-    QStringList unreachable;
+    QStringList unanswered;
     if (servers->x) {
         QByteArray display = OptionValue(argc, argv, "-display");
         QString place = QStringLiteral("-display ");
@@ -111,20 +123,20 @@ QString MissingDisplay(int argc, const char* const* argv)
         if (!display.isEmpty()) {
             if (XServerAnswers(display))
                 return {};
-            unreachable += place + QString::fromLocal8Bit(display);
+            unanswered += place + QString::fromLocal8Bit(display);
         }
     }
     if (const QByteArray display = qgetenv("WAYLAND_DISPLAY"); servers->wayland && !display.isEmpty()) {
         if (CompositorAnswers(display))
             return {};
-        unreachable += QStringLiteral("WAYLAND_DISPLAY=") + QString::fromLocal8Bit(display);
+        unanswered += QStringLiteral("WAYLAND_DISPLAY=") + QString::fromLocal8Bit(display);
     }
 
-    if (unreachable.size() == 2)
+    if (unanswered.size() == 2)
         return ToQString(FillTemplate(texts::DisplaysUnreachableText,
-                                      {{u"display", ToU16View(unreachable[0])}, {u"other", ToU16View(unreachable[1])}}));
-    if (unreachable.size() == 1)
-        return ToQString(FillTemplate(texts::DisplayUnreachableText, {{u"display", ToU16View(unreachable[0])}}));
+                                      {{u"display", ToU16View(unanswered[0])}, {u"other", ToU16View(unanswered[1])}}));
+    if (unanswered.size() == 1)
+        return ToQString(FillTemplate(texts::DisplayUnreachableText, {{u"display", ToU16View(unanswered[0])}}));
     if (servers->x && servers->wayland)
         return ToQString(texts::NoDisplaySetText);
     return ToQString(
