@@ -171,15 +171,13 @@ void AppendBytes(std::u16string& result, const char* bytes, std::size_t size)
         result[start + i] = static_cast<unsigned char>(bytes[i]);
 }
 
-/// Goes back to the file's first byte and reads it to its end in blocks of ReadBackBlockSize bytes, appending
-/// each block to `result` and following it with an Outputting report and a yield. The file is
-/// asked for many whole blocks at a time; only the last block can be short.
+/// Goes back to the file's first byte and reads it to its end in blocks of ReadBackBlockSize
+/// bytes, appending each block to `result` and following it with an Outputting report and a
+/// yield. The file is asked for many whole blocks at a time; only the last block can be short.
 std::error_code ReadBack(ScratchFile& file, Run& run, std::u16string& result)
 {
-    if (const auto error = file.Rewind())
-        return error;
     std::int64_t fileLength = 0;
-    if (const auto error = file.Length(fileLength))
+    if (const auto error = file.Rewind(fileLength))
         return error;
     result.reserve(static_cast<std::size_t>(fileLength));
 

@@ -83,25 +83,17 @@ std::error_code ScratchFile::Write(std::span<const char> bytes)
     return {};
 }
 
-std::error_code ScratchFile::Rewind()
+std::error_code ScratchFile::Rewind(std::int64_t& length)
 {
     if (::lseek(m_descriptor, 0, SEEK_SET) != 0)
         return LastError();
     m_read.Reset();
-    std::int64_t length = 0;
-    if (const auto error = Length(length))
-        return error;
-    if (static_cast<std::uint64_t>(length) != m_written.length())
-        return ChangedDuringRun();
-    return {};
-}
-
-std::error_code ScratchFile::Length(std::int64_t& length) const
-{
     struct stat status {};
     if (::fstat(m_descriptor, &status) != 0)
         return LastError();
     length = status.st_size;
+    if (static_cast<std::uint64_t>(length) != m_written.length())
+        return ChangedDuringRun();
     return {};
 }
 

@@ -38,12 +38,9 @@ public:
     /// Writes all of `bytes` at the current position.
     std::error_code Write(std::span<const char> bytes);
 
-    /// Goes back to the first byte for the read-back; fails when the file's length is not the
-    /// number of bytes written.
-    std::error_code Rewind();
-
-    /// Length of the file in bytes.
-    std::error_code Length(std::int64_t& length) const;
+    /// Goes back to the first byte for the read-back and gives the file's length in bytes; fails
+    /// when that is not the number of bytes written.
+    std::error_code Rewind(std::int64_t& length);
 
     /// Reads up to `buffer.size()` bytes from the current position; 0 at the end of the file.
     /// Fails as soon as more bytes come back than were written, and at the end of the file

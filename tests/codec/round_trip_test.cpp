@@ -2,11 +2,10 @@
 #include "codec/decrypt.h"
 #include "codec/encrypt.h"
 #include "codec/key_phrase.h"
+#include "tests/codec/encrypt_recorder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 
@@ -42,18 +41,7 @@ std::u16string RandomText(std::mt19937& random, int maximumLength)
     return text;
 }
 
-class RoundTripTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string folder = (std::filesystem::temp_directory_path() / "blankwhisper-round-trip-XXXXXX").string();
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        m_folder = folder;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::filesystem::path m_folder;
-};
+class RoundTripTest : public ScratchFolderTest {};
 
 TEST_F(RoundTripTest, DecryptGivesBackWhatEncryptEncoded)
 {
@@ -65,7 +53,7 @@ TEST_F(RoundTripTest, DecryptGivesBackWhatEncryptEncoded)
         const std::u16string keyPhrase = PadKeyPhrase(RandomText(random, 16));
         SCOPED_TRACE(round);
 
-        const CodecOutcome encoded = Encrypt(message, keyPhrase, ignoreProgress, noYield, m_folder / "temp.dat");
+        const CodecOutcome encoded = Encrypt(message, keyPhrase, ignoreProgress, noYield, m_scratch);
         ASSERT_FALSE(encoded.failed);
         const CodecOutcome decoded = Decrypt(encoded.text, keyPhrase);
         ASSERT_FALSE(decoded.failed);

@@ -171,7 +171,9 @@ TEST_F(ScratchFileTest, ReadsBackExactlyWhatWasWrittenOrRefusesAFileOfAnotherLen
     ASSERT_FALSE(file.Create());
     ASSERT_FALSE(file.Write(std::string_view("\r\n\t    \t ")));
 
-    ASSERT_FALSE(file.Rewind());
+    std::int64_t length = 0;
+    ASSERT_FALSE(file.Rewind(length));
+    EXPECT_EQ(length, 9);
     std::string readBack(16, '\0');
     std::size_t size = 0;
     ASSERT_FALSE(file.Read(readBack, size));
@@ -181,7 +183,7 @@ TEST_F(ScratchFileTest, ReadsBackExactlyWhatWasWrittenOrRefusesAFileOfAnotherLen
 
     // Cut short between the write phase and the read-back: refused before a byte is read.
     fs::resize_file(ThroughProc(m_scratch), 4);
-    const auto error = file.Rewind();
+    const auto error = file.Rewind(length);
     EXPECT_TRUE(error);
     EXPECT_EQ(error.message(), "another program changed it during the run");
     EXPECT_TRUE(FolderIsEmpty());

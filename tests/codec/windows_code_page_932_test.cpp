@@ -4,13 +4,12 @@
 #include "codec/code_page.h"
 #include "codec/decrypt.h"
 #include "codec/encrypt.h"
+#include "tests/codec/encrypt_recorder.h"
 #include "tests/codec/reference_encoding.h"
 #include "tests/codec/windows_code_page_932.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <ios>
 #include <string>
 #include <vector>
@@ -60,18 +59,7 @@ TEST(WindowsCodePage932Test, RefusedCharactersCannotMakeTheRoundTrip)
     }
 }
 
-class WindowsCodePage932RunTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = ::testing::TempDir() + "code-page-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::filesystem::path m_folder;
-};
+class WindowsCodePage932RunTest : public ScratchFolderTest {};
 
 TEST_F(WindowsCodePage932RunTest, EncryptWritesEachCharacterAsItsCode)
 {
@@ -83,7 +71,7 @@ TEST_F(WindowsCodePage932RunTest, EncryptWritesEachCharacterAsItsCode)
     }
     expected += EncodedTextOf(Key);
 
-    const CodecOutcome outcome = Encrypt(message, Key, {}, {}, m_folder / "temp.dat");
+    const CodecOutcome outcome = Encrypt(message, Key, {}, {}, m_scratch);
 
     ASSERT_FALSE(outcome.failed) << std::string(outcome.text.begin(), outcome.text.end());
     EXPECT_TRUE(outcome.text == expected);
