@@ -225,10 +225,12 @@ std::optional<std::size_t> TakeCodes(std::u16string_view message, std::u16string
 std::optional<std::u16string> RoundTrip(ScratchFile& file, const std::vector<CharacterCode>& codes, Run& run,
                                         std::u16string& result)
 {
-    const auto created = file.Create();
+    const auto creation = file.Create();
     run.StartClock();
-    if (created)
-        return ScratchFileFailureText(file.path(), ScratchFileStep::Create, created);
+    if (creation.error)
+        return ScratchFileFailureText(
+            file.path(), creation.keptName ? ScratchFileStep::DeleteAfterCreation : ScratchFileStep::Create,
+            creation.error);
     if (const auto error = WriteEncodedText(file, codes, run))
         return ScratchFileFailureText(file.path(), ScratchFileStep::Write, error);
     if (const auto error = ReadBack(file, run, result))
@@ -262,7 +264,7 @@ CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
         {
             // Leaving this scope closes the nameless file, which frees it, also when an
             // allocation fails inside it.
-            ScratchFile file(place.file());
+            ScratchFile file(place);
             failure = RoundTrip(file, codes, run, result);
         }
         run.ReportFinished();

@@ -25,8 +25,8 @@ inline constexpr std::size_t ReadBackBlockSize = 1000;
 /// system cannot convert code page 932 or a character cannot be carried there and back (nothing
 /// is written, reported or yielded then), when the scratch file cannot be written or read back
 /// exactly as written, or when there is not enough memory; a partial text is never returned.
-/// When the file cannot be created the run skips the write phase and the read-back (no Encrypting
-/// report, no yield). Every run past the character check, and every run that runs out of memory,
+/// When the file cannot be created, or keeps its name because the folder refuses to delete it,
+/// the run skips the write phase and the read-back (no Encrypting report, no yield). Every run past the character check, and every run that runs out of memory,
 /// ends with one Finished report. The scratch file has no name from before its first byte on, so
 /// nothing of the message stays on disk, however the run or the process ends. By default the
 /// place of the file is chosen anew for each run.

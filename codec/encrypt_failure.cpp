@@ -102,6 +102,9 @@ std::u16string ScratchFileFailureText(const std::filesystem::path& path, Scratch
     case ScratchFileStep::Create:
         form = texts::ScratchFileNotCreatedText;
         break;
+    case ScratchFileStep::DeleteAfterCreation:
+        form = texts::ScratchFileKeptNameText;
+        break;
     case ScratchFileStep::Write:
         form = texts::ScratchFileNotWrittenText;
         break;

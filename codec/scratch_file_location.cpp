@@ -1,7 +1,6 @@
 #include "scratch_file_location.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,37 +35,20 @@ bool IsPrivateFolder(const std::filesystem::path& folder)
            (status.st_mode & 0777) == 0700;
 }
 
-/// A new folder of a unique name in `temporary`, mode 0700; empty when none can be made.
-std::filesystem::path FreshPrivateFolder(const std::filesystem::path& temporary)
-{
-    if (!temporary.is_absolute())
-        return {};
-    std::string name = (temporary / (std::string(PrivateFolderName) + "-XXXXXX")).native();
-    if (::mkdtemp(name.data()) == nullptr)
-        return {};
-    return name;
-}
-
 } // namespace
 
 ScratchPlace::ScratchPlace(std::filesystem::path file) : m_file(std::move(file)) {}
 
-ScratchPlace::ScratchPlace(ScratchPlace&& other) noexcept
-    : m_file(std::move(other.m_file)), m_ownsFolder(std::exchange(other.m_ownsFolder, false))
+ScratchPlace ScratchPlace::ForOneRun(const std::filesystem::path& temporary)
 {
+    ScratchPlace place(temporary / ScratchFileName);
+    place.m_forOneRun = true;
+    return place;
 }
 
-ScratchPlace::~ScratchPlace()
+ScratchPlace detail::WithoutNamelessFiles(ScratchPlace place)
 {
-    // rmdir removes only an empty folder: whatever someone else put there stays, with it.
-    if (m_ownsFolder)
-        ::rmdir(m_file.parent_path().c_str());
-}
-
-ScratchPlace ScratchPlace::InOwnFolder(const std::filesystem::path& folder)
-{
-    ScratchPlace place(folder / ScratchFileName);
-    place.m_ownsFolder = true;
+    place.m_namelessFiles = false;
     return place;
 }
 
@@ -82,8 +64,8 @@ ScratchPlace ScratchPlaceIn(const ScratchFolders& folders)
             : folders.temporary / (std::string(PrivateFolderName) + "-" + std::to_string(::geteuid()));
     if (IsPrivateFolder(privateFolder))
         return privateFolder / ScratchFileName;
-    if (const auto fresh = FreshPrivateFolder(folders.temporary); !fresh.empty())
-        return ScratchPlace::InOwnFolder(fresh);
+    if (folders.temporary.is_absolute() && CanCreateFilesIn(folders.temporary))
+        return ScratchPlace::ForOneRun(folders.temporary);
     return inProgramFolder;
 }
 

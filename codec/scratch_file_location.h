@@ -23,28 +23,45 @@ struct ScratchFolders {
     std::filesystem::path temporary;
 };
 
-/// The scratch file's path for one Encrypt run. A folder made for that run alone is removed when
-/// the place goes; the run's file, nameless, leaves it empty by then.
+class ScratchPlace;
+
+namespace detail {
+
+/// The place as a file system that cannot make nameless files (O_TMPFILE) has it, so that the
+/// tests can run the named form that such file systems get.
+ScratchPlace WithoutNamelessFiles(ScratchPlace place);
+
+} // namespace detail
+
+/// Where one Encrypt run's scratch file goes. Only a description: nothing is made on disk until
+/// the file is created (ScratchFile::Create).
 class ScratchPlace {
 public:
     /// The file at `file`, in a folder that outlives the run. Implicit, so that a caller that
     /// knows its path simply names it.
     ScratchPlace(std::filesystem::path file);
-    ~ScratchPlace();
 
-    ScratchPlace(ScratchPlace&& other) noexcept;
-    ScratchPlace& operator=(ScratchPlace&&) = delete;
-    ScratchPlace(const ScratchPlace&) = delete;
-    ScratchPlace& operator=(const ScratchPlace&) = delete;
+    /// A file for one run in `temporary`, a folder that others may reach too: made there nameless
+    /// from the start where the file system allows it, else as `temp.dat` in a fresh private
+    /// folder of a unique name that goes again as soon as the file has lost its name.
+    static ScratchPlace ForOneRun(const std::filesystem::path& temporary);
 
+    /// The file's path; for one run, `temp.dat` in the temporary folder, a name that the file
+    /// never takes.
     const std::filesystem::path& file() const { return m_file; }
 
-    /// The file `temp.dat` in `folder`, a folder made for this place alone.
-    static ScratchPlace InOwnFolder(const std::filesystem::path& folder);
+    /// The file goes to the temporary folder for one run (ForOneRun).
+    bool forOneRun() const { return m_forOneRun; }
+
+    /// The file system may be asked for a nameless file; false only for the tests.
+    bool namelessFiles() const { return m_namelessFiles; }
 
 private:
+    friend ScratchPlace detail::WithoutNamelessFiles(ScratchPlace place);
+
     std::filesystem::path m_file;
-    bool m_ownsFolder = false;
+    bool m_forOneRun = false;
+    bool m_namelessFiles = true;
 };
 
 /// The scratch file's place: in the program's folder when this user can create files there (a
@@ -52,9 +69,9 @@ private:
 /// folder; without a runtime folder, in `blankwhisper-<uid>` of the temporary folder. Either
 /// private folder is created with mode 0700 when missing and used only when it is a real folder
 /// (not a symbolic link) owned by this user with mode 0700; when the one that applies is refused,
-/// a fresh folder of a unique name in the temporary folder takes its place for this run alone.
-/// When no folder can be had at all, the path in the program's folder stands, and creating the
-/// file there fails with the system's reason.
+/// the run's file goes to the temporary folder for that run alone (ScratchPlace::ForOneRun).
+/// When this user cannot create files in the temporary folder either, the path in the program's
+/// folder stands, and creating the file there fails with the system's reason.
 ScratchPlace ScratchPlaceIn(const ScratchFolders& folders);
 
 /// ScratchPlaceIn for the running process's folders, as they are now.

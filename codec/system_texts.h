@@ -61,6 +61,9 @@ inline constexpr std::u16string_view UnencodableInKeyPhraseText =
 inline constexpr std::u16string_view QuotedCharacter = u"\"{character}\" ({codePoint})";
 inline constexpr std::u16string_view ScratchFileNotCreatedText =
     u"Cannot encrypt: the scratch file {path} could not be created: {reason}.";
+/// The named form of the file was created, but the folder refused to delete it again.
+inline constexpr std::u16string_view ScratchFileKeptNameText =
+    u"Cannot encrypt: the scratch file {path} was created but could not be deleted again: {reason}. It is left there, empty.";
 inline constexpr std::u16string_view ScratchFileNotWrittenText =
     u"Cannot encrypt: the scratch file {path} could not be written: {reason}.";
 inline constexpr std::u16string_view ScratchFileNotReadBackText =

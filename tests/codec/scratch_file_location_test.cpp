@@ -1,11 +1,17 @@
+#include "codec/encrypt.h"
 #include "codec/scratch_file_location.h"
+
+#include "tests/codec/encrypt_recorder.h"
+#include "tests/codec/reference_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,9 +99,10 @@ protected:
 
 TEST_F(ScratchFileLocationTest, AProgramFolderTheUserCanWriteHoldsTheFileAndNothingElseIsMade)
 {
-    const auto path = ScratchPlaceIn(m_folders).file();
+    const auto place = ScratchPlaceIn(m_folders);
 
-    EXPECT_EQ(path, m_folders.program / "temp.dat");
+    EXPECT_EQ(place.file(), m_folders.program / "temp.dat");
+    EXPECT_FALSE(place.forOneRun());
     EXPECT_TRUE(EntriesOf(m_folders.runtime).empty());
     EXPECT_TRUE(EntriesOf(m_folders.temporary).empty());
 }
@@ -182,16 +189,12 @@ const std::vector<HostileCase> HostileCases = {
      true},
 };
 
-/// The refused entry stays as it was, and the file goes to a fresh private folder of a unique
-/// name in the temporary folder.
-void ExpectRefused(const fs::path& scratchFile, const fs::path& hostile, const FileStatus& before,
+/// The refused entry stays as it was, and the file goes to the temporary folder for one run.
+void ExpectRefused(const ScratchPlace& place, const fs::path& hostile, const FileStatus& before,
                    const fs::path& temporary)
 {
-    EXPECT_NE(scratchFile.parent_path(), hostile);
-    EXPECT_EQ(scratchFile.filename(), "temp.dat");
-    EXPECT_EQ(scratchFile.parent_path().parent_path(), temporary);
-    EXPECT_EQ(scratchFile.parent_path().filename().string().rfind("blankwhisper-", 0), 0u);
-    ExpectPrivateFolder(scratchFile.parent_path());
+    EXPECT_TRUE(place.forOneRun());
+    EXPECT_EQ(place.file(), temporary / "temp.dat");
     const auto after = StatusOf(hostile);
     EXPECT_EQ(after.isLink, before.isLink);
     EXPECT_EQ(after.owner, before.owner);
@@ -221,20 +224,82 @@ TEST_F(ScratchFileLocationTest, AHostileEntryWhereThePrivateFolderGoesIsRefused)
             plant(place.hostile, m_root);
             const auto before = StatusOf(place.hostile);
 
-            fs::path freshFolder;
-            {
-                const ScratchPlace refused = ScratchPlaceIn(place.folders);
-                ExpectRefused(refused.file(), place.hostile, before, m_folders.temporary);
-                freshFolder = refused.file().parent_path();
-            }
-            // The folder made for one run goes with it: nothing piles up in the temporary folder.
-            EXPECT_FALSE(fs::exists(freshFolder));
+            ExpectRefused(ScratchPlaceIn(place.folders), place.hostile, before, m_folders.temporary);
+            // Nothing is made for the run before it creates its file.
             EXPECT_EQ(EntriesOf(m_folders.temporary),
                       place.folders.runtime.empty() ? std::vector<std::string>{TemporaryFolderOfUser().filename().string()}
                                                     : std::vector<std::string>{});
         }
     }
 }
+
+/// A run beside a refused private folder, in either way of making its file.
+class OneRunFileTest : public ScratchFileLocationTest, public ::testing::WithParamInterface<Creation> {
+protected:
+    void SetUp() override
+    {
+        ScratchFileLocationTest::SetUp();
+        LoseProgramFolder();
+        std::ofstream(m_folders.runtime / "blankwhisper") << "not a folder";
+    }
+
+    ScratchPlace Place() const { return PlaceFor(ScratchPlaceIn(m_folders), GetParam()); }
+};
+
+TEST_P(OneRunFileTest, GivesTheTextAndLeavesNothingInTheTemporaryFolder)
+{
+    const ScratchPlace place = Place();
+    ASSERT_TRUE(place.forOneRun());
+    std::vector<std::vector<std::string>> duringRun;
+    const auto outcome = Encrypt(
+        u"A", TenSpaces, {}, [&] { duringRun.push_back(EntriesOf(m_folders.temporary)); }, place);
+
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
+    ASSERT_FALSE(duringRun.empty());
+    for (const auto& entries : duringRun)
+        EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(EntriesOf(m_folders.temporary).empty());
+}
+
+TEST_P(OneRunFileTest, ARunKilledDuringAYieldLeavesNothingInTheTemporaryFolder)
+{
+    const ScratchPlace place = Place();
+    ASSERT_TRUE(place.forOneRun());
+    int yielded[2];
+    ASSERT_EQ(::pipe(yielded), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Says so at the first yield, then waits there to be killed.
+        Encrypt(u"A", TenSpaces, {}, [&] {
+            const char byte = 'y';
+            if (::write(yielded[1], &byte, 1) == 1)
+                for (;;)
+                    ::pause();
+        }, place);
+        std::_Exit(1);
+    }
+    ASSERT_NE(child, -1);
+    ::close(yielded[1]);
+    char byte = 0;
+    const bool inYield = ::read(yielded[0], &byte, 1) == 1;
+    ::close(yielded[0]);
+    const fs::path held = NamelessFileHeldIn(m_folders.temporary, std::to_string(child));
+    const auto duringRun = EntriesOf(m_folders.temporary);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    ASSERT_TRUE(inYield);
+    EXPECT_FALSE(held.empty());
+    EXPECT_TRUE(duringRun.empty());
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(EntriesOf(m_folders.temporary).empty());
+    EXPECT_EQ(EntriesOf(m_folders.runtime), std::vector<std::string>{"blankwhisper"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OneRunFileTest, ::testing::Values(Creation::Nameless, Creation::Named),
+                         [](const auto& info) { return NameOf(info.param); });
 
 TEST_F(ScratchFileLocationTest, WithNoFolderToBeHadThePathInTheProgramFolderStands)
 {

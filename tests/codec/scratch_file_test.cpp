@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,19 +49,6 @@ std::vector<std::pair<fs::path, std::string>> Listing(const fs::path& folder)
     return listing;
 }
 
-/// The run's file as another program can still reach it once it has no name: through the
-/// descriptor that holds it, under /proc. Empty when no descriptor holds it.
-fs::path ThroughProc(const fs::path& scratch)
-{
-    const std::string deleted = scratch.native() + " (deleted)";
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        if (fs::read_symlink(entry.path(), error).native() == deleted)
-            return entry.path();
-    }
-    return {};
-}
-
 class ScratchFileTest : public ScratchFolderTest {
 protected:
     std::u16string FailureText(std::u16string_view step, std::u16string_view reason) const
@@ -72,6 +60,7 @@ protected:
 
 struct CreationCase {
     const char* name;
+    Creation creation;
     std::function<fs::path(const fs::path& folder)> prepare; // gives the scratch file's path
     std::u16string reason;
 };
@@ -80,11 +69,12 @@ class ScratchFileCreationTest : public ScratchFileTest, public ::testing::WithPa
 
 TEST_P(ScratchFileCreationTest, FailsWithTheRealReasonFinishesAndLeavesTheFolderAsItWas)
 {
-    const auto& [name, prepare, reason] = GetParam();
+    const auto& [name, creation, prepare, reason] = GetParam();
     const fs::path scratch = prepare(m_folder);
     const auto before = Listing(m_folder);
 
-    const auto outcome = Encrypt(u"A", TenSpaces, m_recorder.Sink(), m_recorder.Yield(), scratch);
+    const auto outcome =
+        Encrypt(u"A", TenSpaces, m_recorder.Sink(), m_recorder.Yield(), PlaceFor(scratch, creation));
 
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.text, u"Cannot encrypt: the scratch file " + scratch.u16string() + u" could not be created: " +
@@ -95,27 +85,49 @@ TEST_P(ScratchFileCreationTest, FailsWithTheRealReasonFinishesAndLeavesTheFolder
     EXPECT_EQ(Listing(m_folder), before);
 }
 
+// A folder name in Japanese shows that the path reaches the text unchanged.
+fs::path InMissingFolder(const fs::path& folder)
+{
+    return folder / u8"\u65E5\u672C" / "temp.dat";
+}
+
+fs::path UnderAFile(const fs::path& folder)
+{
+    std::ofstream(folder / "plain") << "a regular file";
+    return folder / "plain" / "temp.dat";
+}
+
+fs::path AtAFolder(const fs::path& folder)
+{
+    fs::create_directory(folder / "temp.dat");
+    std::ofstream(folder / "temp.dat" / "kept.txt") << "kept";
+    return folder / "temp.dat";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScratchFileCreationTest,
-    ::testing::Values(
-        // A folder name in Japanese shows that the path reaches the text unchanged.
-        CreationCase{"MissingFolder", [](const fs::path& folder) { return folder / u8"\u65E5\u672C" / "temp.dat"; },
-                     u"No such file or directory"},
-        CreationCase{"FileForFolder",
-                     [](const fs::path& folder) {
-                         std::ofstream(folder / "plain") << "a regular file";
-                         return folder / "plain" / "temp.dat";
-                     },
-                     u"Not a directory"},
-        // The old file cannot be deleted: its reason, not the creation's "File exists".
-        CreationCase{"DirectoryAtThePath",
-                     [](const fs::path& folder) {
-                         fs::create_directory(folder / "temp.dat");
-                         std::ofstream(folder / "temp.dat" / "kept.txt") << "kept";
-                         return folder / "temp.dat";
-                     },
-                     u"Is a directory"}),
+    ::testing::Values(CreationCase{"MissingFolderNameless", Creation::Nameless, InMissingFolder,
+                                   u"No such file or directory"},
+                      CreationCase{"MissingFolderNamed", Creation::Named, InMissingFolder, u"No such file or directory"},
+                      CreationCase{"FileForFolderNameless", Creation::Nameless, UnderAFile, u"Not a directory"},
+                      CreationCase{"FileForFolderNamed", Creation::Named, UnderAFile, u"Not a directory"},
+                      // The old file cannot be deleted: its reason, not the creation's "File exists".
+                      CreationCase{"DirectoryAtThePathNamed", Creation::Named, AtAFolder, u"Is a directory"}),
     CaseName());
+
+TEST_F(ScratchFileTest, AnOldEntryThatCannotBeDeletedStaysAndANamelessFileStillGoesBesideIt)
+{
+    if (!TakesNamelessFiles(m_folder))
+        GTEST_SKIP() << "the file system of " << m_folder << " makes no nameless files";
+    AtAFolder(m_folder);
+    const auto before = Listing(m_folder);
+
+    const auto outcome = Run(u"A", TenSpaces);
+
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
+    EXPECT_EQ(Listing(m_folder), before);
+}
 
 /// What another program, or a failing disk, does to the file, reached through /proc, while the
 /// run waits in a yield.
@@ -135,7 +147,7 @@ TEST_P(ScratchFileChangeTest, AChangeDuringTheReadBackFailsTheRunAndLeavesNoFile
     m_recorder.onYield = [&] {
         if (!changed && m_recorder.reports.back().phase == EncryptPhase::Outputting) {
             changed = true;
-            const fs::path file = ThroughProc(m_scratch);
+            const fs::path file = NamelessFileHeldIn(m_folder);
             ASSERT_FALSE(file.empty());
             GetParam().change(file);
         }
@@ -168,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScratchFileTest, ReadsBackExactlyWhatWasWrittenOrRefusesAFileOfAnotherLength)
 {
     ScratchFile file(m_scratch);
-    ASSERT_FALSE(file.Create());
+    ASSERT_FALSE(file.Create().error);
     ASSERT_FALSE(file.Write(std::string_view("\r\n\t    \t ")));
 
     std::int64_t length = 0;
@@ -182,7 +194,7 @@ TEST_F(ScratchFileTest, ReadsBackExactlyWhatWasWrittenOrRefusesAFileOfAnotherLen
     EXPECT_EQ(size, 0u);
 
     // Cut short between the write phase and the read-back: refused before a byte is read.
-    fs::resize_file(ThroughProc(m_scratch), 4);
+    fs::resize_file(NamelessFileHeldIn(m_folder), 4);
     const auto error = file.Rewind(length);
     EXPECT_TRUE(error);
     EXPECT_EQ(error.message(), "another program changed it during the run");
@@ -213,13 +225,15 @@ TEST_F(ScratchFileTest, AFileSizeLimitReachedMidWriteFailsAndLeavesNoFile)
                 "Cannot encrypt: the scratch file .*/temp\\.dat could not be written: File too large\\.");
 }
 
-TEST_F(ScratchFileTest, APlantedSymbolicLinkIsNeverWrittenThrough)
+class ScratchFileWaysTest : public ScratchFileTest, public ::testing::WithParamInterface<Creation> {};
+
+TEST_P(ScratchFileWaysTest, APlantedSymbolicLinkIsNeverWrittenThrough)
 {
     const fs::path target = m_folder / "target.txt";
     std::ofstream(target) << "precious";
     fs::create_symlink(target, m_scratch);
 
-    const auto outcome = Run(u"A", TenSpaces);
+    const auto outcome = Run(u"A", TenSpaces, GetParam());
 
     EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(outcome.text, EncodedTextOf(u"A" + TenSpaces));
@@ -227,27 +241,96 @@ TEST_F(ScratchFileTest, APlantedSymbolicLinkIsNeverWrittenThrough)
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_scratch)));
 }
 
-TEST_F(ScratchFileTest, TheFileHasNoNameAndIsTheOwnersAloneWhileTheRunIsUnderWay)
+TEST_P(ScratchFileWaysTest, TheFileHasNoNameAndIsTheOwnersAloneWhileTheRunIsUnderWay)
 {
+    const Creation creation = GetParam();
+    if (creation == Creation::Nameless && !TakesNamelessFiles(m_folder))
+        GTEST_SKIP() << "the file system of " << m_folder << " makes no nameless files";
     const mode_t previousMask = ::umask(0);
     std::vector<mode_t> modes;
+    std::string heldAs;
     m_recorder.onYield = [&] {
         EXPECT_FALSE(fs::exists(fs::symlink_status(m_scratch)));
+        const fs::path held = NamelessFileHeldIn(m_folder);
         struct stat status {};
-        ASSERT_EQ(::stat(ThroughProc(m_scratch).c_str(), &status), 0);
+        ASSERT_EQ(::stat(held.c_str(), &status), 0);
         modes.push_back(status.st_mode);
+        heldAs = fs::read_symlink(held).filename().native();
     };
 
-    const auto outcome = Run(u"A", TenSpaces);
+    const auto outcome = Run(u"A", TenSpaces, creation);
     ::umask(previousMask);
 
     EXPECT_FALSE(outcome.failed);
     ASSERT_FALSE(modes.empty());
     for (const mode_t mode : modes)
         EXPECT_EQ(mode, S_IFREG | 0600);
-    EXPECT_TRUE(ThroughProc(m_scratch).empty());
+    // A file made nameless never had the name; the system shows it by its inode number.
+    if (creation == Creation::Nameless)
+        EXPECT_EQ(heldAs.front(), '#') << heldAs;
+    else
+        EXPECT_EQ(heldAs, "temp.dat (deleted)");
+    EXPECT_TRUE(NamelessFileHeldIn(m_folder).empty());
     EXPECT_TRUE(FolderIsEmpty());
 }
+
+/// Waits until `gate` is closed at its other end, then runs Encrypt `runs` times through `place`,
+/// each time with this copy's own message; exits with 0 when every run gave this copy's text, else
+/// writes the first other text to stderr and exits with 1.
+[[noreturn]] void EncryptAgainAndAgain(int copy, const ScratchPlace& place, int runs, int gate)
+{
+    const std::u16string message = u"copy " + std::u16string(1, static_cast<char16_t>(u'A' + copy));
+    const std::u16string expected = EncodedTextOf(message + TenSpaces);
+    char byte = 0;
+    while (::read(gate, &byte, 1) != 0) {
+    }
+    for (int run = 1; run <= runs; ++run) {
+        const auto outcome = Encrypt(message, TenSpaces, {}, {}, place);
+        if (outcome.text != expected) {
+            // One write, so that the lines of copies that fail together do not mix.
+            const std::string line =
+                "copy " + std::to_string(copy) + ", run " + std::to_string(run) + ": " + Narrow(outcome.text) + "\n";
+            std::cerr.write(line.data(), static_cast<std::streamsize>(line.size())).flush();
+            std::_Exit(1);
+        }
+    }
+    std::_Exit(0);
+}
+
+TEST_P(ScratchFileWaysTest, CopiesRunningOnOnePathEachGetTheirOwnTextEveryTime)
+{
+    // Enough copies and runs that, without the retry, runs of the named form met each other's
+    // file at its creation in about a third of the runs.
+    constexpr int Copies = 8;
+    constexpr int Runs = 200;
+    const ScratchPlace place = ScratchPlaceFor(GetParam());
+    // The copies start together, once the gate's writing end is closed.
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < Copies; ++copy) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(gate[1]);
+            EncryptAgainAndAgain(copy, place, Runs, gate[0]);
+        }
+        EXPECT_NE(child, -1);
+        if (child == -1)
+            break;
+        copies.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (const pid_t child : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "copy with process id " << child;
+    }
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ScratchFileWaysTest, ::testing::Values(Creation::Nameless, Creation::Named),
+                         [](const auto& info) { return NameOf(info.param); });
 
 /// Something put at the scratch file's path while the run waits in its first yield: by another
 /// program, or by a second run on the same path.
