@@ -1,7 +1,9 @@
 #include "code_page.h"
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -43,12 +45,31 @@ bool ConvertersWouldFit()
     return true;
 }
 
+/// Thrown while no file descriptor is free to load a converter.
+struct NoDescriptorFree {};
+
+/// glibc reads its list of converters and maps each converter module through one file descriptor
+/// at a time, and takes a list that it could not read for an empty one for the rest of the
+/// process: every conversion would then seem missing for good. So iconv is asked only once a
+/// descriptor is known to be free; none free is thrown as NoDescriptorFree.
+void RequireFreeDescriptor()
+{
+    const int probe = ::open("/", O_PATH | O_CLOEXEC);
+    if (probe >= 0) {
+        ::close(probe);
+        return;
+    }
+    if (errno == EMFILE || errno == ENFILE)
+        throw NoDescriptorFree();
+}
+
 /// The converter, or nullptr when iconv has no such conversion. glibc reports a converter module
 /// that it could not map for lack of memory as EINVAL, the same as a conversion that does not
 /// exist: a failure is taken for lack of memory, and thrown as std::bad_alloc, when the converters
 /// would not fit either.
 Converter OpenConverter(const char* to, const char* from)
 {
+    RequireFreeDescriptor();
     const iconv_t descriptor = iconv_open(to, from);
     if (descriptor != reinterpret_cast<iconv_t>(-1))
         return Converter(descriptor);
@@ -82,7 +103,8 @@ Conversion Convert(iconv_t descriptor, const unsigned char* input, std::size_t i
 /// Both directions of code page 932 for every 16-bit value, built once through iconv with the
 /// bytes that only Windows maps added, and which characters make the round trip through a text,
 /// so that a text is checked with one look-up per character. Without iconv's converters every
-/// table stays empty. Too little memory to open them throws std::bad_alloc.
+/// table stays empty. Too little memory to open them throws std::bad_alloc, and no descriptor
+/// free to load them NoDescriptorFree.
 struct CodePageTables {
     std::array<CharacterCode, 0x10000> codeOf{};
     std::array<char16_t, 0x10000> characterOf{};
@@ -151,31 +173,41 @@ struct CodePageTables {
     }
 };
 
-/// Too little memory is not remembered: an initializer that throws leaves the static to be
+/// The tables, or nullptr while no file descriptor is free to load the converters. Neither that
+/// nor too little memory is remembered: an initializer that throws leaves the static to be
 /// initialized again by the next call.
-const CodePageTables& Tables()
+const CodePageTables* Tables()
 {
-    static const CodePageTables tables;
-    return tables;
+    try {
+        static const CodePageTables tables;
+        return &tables;
+    } catch (const NoDescriptorFree&) {
+        return nullptr;
+    }
 }
 
 } // namespace
 
-bool CodePageIsAvailable()
+CodePageStatus CodePageStatusNow()
 {
-    return Tables().available;
+    const CodePageTables* const tables = Tables();
+    if (!tables)
+        return CodePageStatus::NoDescriptorFree;
+    return tables->available ? CodePageStatus::Available : CodePageStatus::Missing;
 }
 
 CharacterCode CharacterCodeOf(char16_t character)
 {
-    return Tables().codeOf[character];
+    const CodePageTables* const tables = Tables();
+    return tables ? tables->codeOf[character] : DefaultCharacterCode;
 }
 
 std::optional<char16_t> CharacterFromCode(std::int32_t code)
 {
-    if (code < -0x8000 || code > 0xFFFF)
+    const CodePageTables* const tables = Tables();
+    if (!tables || code < -0x8000 || code > 0xFFFF)
         return std::nullopt;
-    const char16_t character = Tables().characterOf[static_cast<std::uint16_t>(code)];
+    const char16_t character = tables->characterOf[static_cast<std::uint16_t>(code)];
     if (character == NoCharacter)
         return std::nullopt;
     return character;
@@ -183,19 +215,22 @@ std::optional<char16_t> CharacterFromCode(std::int32_t code)
 
 bool IsEncodable(char16_t character)
 {
-    return Tables().encodable[character];
+    const CodePageTables* const tables = Tables();
+    return tables && tables->encodable[character];
 }
 
 std::size_t AppendCodesOf(std::u16string_view text, std::vector<CharacterCode>& codes)
 {
-    const CodePageTables& tables = Tables();
+    const CodePageTables* const tables = Tables();
+    if (!tables)
+        return 0;
     std::size_t taken = 0;
-    while (taken < text.size() && tables.encodable[text[taken]])
+    while (taken < text.size() && tables->encodable[text[taken]])
         ++taken;
     const std::size_t start = codes.size();
     codes.resize(start + taken);
     for (std::size_t i = 0; i < taken; ++i)
-        codes[start + i] = tables.codeOf[text[i]];
+        codes[start + i] = tables->codeOf[text[i]];
     return taken;
 }
 

@@ -34,11 +34,24 @@ struct HexDigits {
 };
 
 // Each look-up below builds the code page's table at its first call. Too little memory for that
-// throws std::bad_alloc and is not remembered: the next call tries again.
+// throws std::bad_alloc and is not remembered: the next call tries again. No file descriptor free
+// to load iconv's converters is not remembered either: until a call builds the table, every
+// look-up answers as if the code page were missing.
 
-/// False when the system's iconv cannot convert code page 932: then no character has a code and
-/// no code a character.
-bool CodePageIsAvailable();
+/// Whether the look-ups below can be answered.
+enum class CodePageStatus {
+    /// The table is built.
+    Available,
+    /// The system's iconv cannot convert code page 932: no character has a code and no code a
+    /// character, for the rest of the process.
+    Missing,
+    /// No file descriptor was free to load iconv's converters (EMFILE, ENFILE); the next call
+    /// tries again.
+    NoDescriptorFree,
+};
+
+/// Builds the table when it is not built yet, and tells whether it could be.
+CodePageStatus CodePageStatusNow();
 
 /// The code of one 16-bit character; DefaultCharacterCode when the code page cannot represent it.
 CharacterCode CharacterCodeOf(char16_t character);

@@ -61,7 +61,7 @@ CodecOutcome Failure()
 
 CodecOutcome DecodeAndCheckKey(std::u16string_view encodedText, std::u16string_view keyPhrase)
 {
-    if (!CodePageIsAvailable())
+    if (CodePageStatusNow() != CodePageStatus::Available)
         return Failure();
     std::u16string decoded;
     const char16_t* const end = encodedText.data() + encodedText.size();

@@ -249,8 +249,14 @@ CodecOutcome Encrypt(std::u16string_view message, std::u16string_view keyPhrase,
     Run run(sink, yield, clock, message.size() + keyPhrase.size());
     try {
         // Too little memory to build the code page's table is a memory failure like any other.
-        if (!CodePageIsAvailable())
+        switch (CodePageStatusNow()) {
+        case CodePageStatus::Available:
+            break;
+        case CodePageStatus::Missing:
             return CodecOutcome::failure(std::u16string(texts::CodePageMissingText));
+        case CodePageStatus::NoDescriptorFree:
+            return CodecOutcome::failure(std::u16string(texts::CodePageNotLoadedText));
+        }
 
         // The run works on the codes of message and key phrase, taken here once: whatever the
         // caller does to its texts during a yield changes nothing of the run.

@@ -70,6 +70,9 @@ inline constexpr std::u16string_view ScratchFileNotReadBackText =
     u"Cannot encrypt: the scratch file {path} could not be read back: {reason}.";
 inline constexpr std::u16string_view CodePageMissingText =
     u"Cannot encrypt: code page 932 is not available on this system.";
+/// No file descriptor was free to load the code page's converters; the next run tries again.
+inline constexpr std::u16string_view CodePageNotLoadedText =
+    u"Cannot encrypt: code page 932 could not be loaded: too many files are open.";
 /// The scratch file's own reason, when another program changed it during the run.
 inline constexpr std::u16string_view ChangedDuringRunReason = u"another program changed it during the run";
 inline constexpr std::u16string_view NotEnoughMemoryText =

@@ -1,7 +1,9 @@
 #include "codec/code_page.h"
+#include "codec/decrypt.h"
 #include "codec/encrypt.h"
 
 #include "tests/codec/address_space_limit.h"
+#include "tests/codec/descriptor_limit.h"
 #include "tests/codec/encrypt_recorder.h"
 #include "tests/codec/case_name.h"
 #include "tests/codec/reference_encoding.h"
@@ -333,56 +335,80 @@ INSTANTIATE_TEST_SUITE_P(
                         u"in code page 932."}),
     CaseName());
 
-struct TooLittleMemoryCase {
+/// What a run is short of, in a child process of its own.
+enum class Shortage { Memory, Descriptors };
+
+struct ShortageCase {
     const char* name;
+    Shortage shortage;
     std::size_t messageLength;
+    /// How many more bytes than it holds the process may map, when it is short of memory.
     std::size_t headroom;
 };
 
+/// What the run that met the shortage writes to stderr, as a pattern.
+std::string ShortagePattern(const ShortageCase& row)
+{
+    return row.shortage == Shortage::Memory
+               ? "^Cannot encrypt: there is not enough memory for a message of " + std::to_string(row.messageLength) +
+                     " characters\\.\n$"
+               : "^Cannot encrypt: code page 932 could not be loaded: too many files are open\\.\n$";
+}
+
 /// Runs Encrypt on a message of letters A in a process that may map only `headroom` more bytes
-/// than it holds, then, with the limit lifted, a short run; writes the first run's text to stderr
-/// and exits with 0 when that run failed, ended with its one Finished report and left no file, and
-/// the second gave its right text.
-[[noreturn]] void EncryptWithTooLittleMemory(const TooLittleMemoryCase& row, const fs::path& scratch)
+/// than it holds, or open no more descriptors; then, with the limit lifted, a short run and the
+/// Decrypt of its text. Writes the first run's text to stderr and exits with 0 when that run
+/// failed, left no file and made the Finished reports of its failure (one when memory ran out,
+/// none when the code page could not be loaded), and the second run's text decrypted back.
+[[noreturn]] void EncryptWhenShortOf(const ShortageCase& row, const fs::path& scratch)
 {
     const std::u16string message(row.messageLength, u'A');
-    LimitAddressSpaceToCurrentPlus(row.headroom);
+    if (row.shortage == Shortage::Memory)
+        LimitAddressSpaceToCurrentPlus(row.headroom);
+    else
+        LimitDescriptorsToThoseOpen();
     int finishedReports = 0;
     const auto starved = Encrypt(
         message, TenSpaces, [&](const EncryptProgress& report) { finishedReports += report.phase == EncryptPhase::Finished; },
         {}, scratch);
-    const bool failedCleanly = starved.failed && finishedReports == 1 && !fs::exists(scratch);
-    LiftAddressSpaceLimit();
-    const auto fed = Encrypt(u"memory back", TenSpaces, {}, {}, scratch);
+    const int expectedReports = row.shortage == Shortage::Memory ? 1 : 0;
+    const bool failedCleanly = starved.failed && finishedReports == expectedReports && !fs::exists(scratch);
+    if (row.shortage == Shortage::Memory)
+        LiftAddressSpaceLimit();
+    else
+        LiftDescriptorLimit();
+    const auto fed = Encrypt(u"shortage over", TenSpaces, {}, {}, scratch);
+    const auto decrypted = Decrypt(fed.text, TenSpaces);
     std::cerr << Narrow(starved.text) << std::endl;
-    EndChild(failedCleanly && !fed.failed && fed.text == EncodedTextOf(u"memory back" + TenSpaces),
+    EndChild(failedCleanly && !fed.failed && fed.text == EncodedTextOf(u"shortage over" + TenSpaces) &&
+                 decrypted.text == u"shortage over",
              scratch.parent_path());
 }
 
-class EncryptMemoryTest : public EncryptTest, public ::testing::WithParamInterface<TooLittleMemoryCase> {};
+class EncryptShortageTest : public EncryptTest, public ::testing::WithParamInterface<ShortageCase> {};
 
-TEST_P(EncryptMemoryTest, TooLittleMemoryFailsWithItsOwnTextLeavesNoFileAndIsNotRemembered)
+TEST_P(EncryptShortageTest, FailsWithItsOwnTextLeavesNoFileAndIsNotRemembered)
 {
-    if (!AddressSpaceCanBeLimited)
+    const ShortageCase& row = GetParam();
+    if (row.shortage == Shortage::Memory && !AddressSpaceCanBeLimited)
         GTEST_SKIP() << "no address-space limit under AddressSanitizer";
     // A fresh process: no memory freed by earlier tests stays mapped to spare it the limit, and
     // the code page's table is not built yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const TooLittleMemoryCase& row = GetParam();
-    EXPECT_EXIT(EncryptWithTooLittleMemory(row, m_scratch), ::testing::ExitedWithCode(0),
-                "^Cannot encrypt: there is not enough memory for a message of " + std::to_string(row.messageLength) +
-                    " characters\\.\n$");
+    EXPECT_EXIT(EncryptWhenShortOf(row, m_scratch), ::testing::ExitedWithCode(0), ShortagePattern(row));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EncryptMemoryTest,
+    Cases, EncryptShortageTest,
     ::testing::Values(
         // 36 MB of whitespace text, 72 MB once read back into 16-bit characters; room for the codes
         // of the message and the run's buffers, not for the whole text in 16 bits.
-        TooLittleMemoryCase{"TextReadBack", 4000000, std::size_t{32} << 20},
+        ShortageCase{"TextReadBack", Shortage::Memory, 4000000, std::size_t{32} << 20},
         // The first run builds the code page's table: room for the failure text, not for mapping
         // iconv's converter modules.
-        TooLittleMemoryCase{"CodePageTable", 20, std::size_t{32} << 10}),
+        ShortageCase{"CodePageTable", Shortage::Memory, 20, std::size_t{32} << 10},
+        // The first run builds the code page's table: no descriptor free to load the converters.
+        ShortageCase{"CodePageConverters", Shortage::Descriptors, 20, 0}),
     CaseName());
 
 } // namespace

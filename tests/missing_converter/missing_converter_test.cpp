@@ -31,7 +31,7 @@ TEST(MissingConverterTest, EncryptSaysSoBeforeWritingReportingOrYielding)
     const CodecOutcome outcome = Encrypt(
         u"abc", u"key phrase", [&](const EncryptProgress&) { ++calls; }, [&] { ++calls; }, scratch);
 
-    EXPECT_FALSE(CodePageIsAvailable());
+    EXPECT_EQ(CodePageStatusNow(), CodePageStatus::Missing);
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.text, u"Cannot encrypt: code page 932 is not available on this system.");
     EXPECT_EQ(calls, 0);
