@@ -53,10 +53,12 @@ inline constexpr std::u16string_view DownloadPageAddress = u"https://blankwhispe
 // Failures of Encrypt. {position} counts from 1 within the message or the key phrase; {path} is the
 // scratch file and {reason} the system's reason or the one below; {length} counts
 // the message's characters.
+// A refused character is one that code page 932 lacks or maps onto another, or NUL, which it has
+// but whose line reads back as nothing: none of them comes back as it went.
 inline constexpr std::u16string_view UnencodableInMessageText =
-    u"Cannot encrypt: the character {character} at position {position} of the message cannot be written in code page 932.";
+    u"Cannot encrypt: the character {character} at position {position} of the message cannot be carried through code page 932.";
 inline constexpr std::u16string_view UnencodableInKeyPhraseText =
-    u"Cannot encrypt: the character {character} at position {position} of the key phrase cannot be written in code page 932.";
+    u"Cannot encrypt: the character {character} at position {position} of the key phrase cannot be carried through code page 932.";
 /// How those texts show a character that can be shown: in quotes, then its code point (U+3042).
 inline constexpr std::u16string_view QuotedCharacter = u"\"{character}\" ({codePoint})";
 inline constexpr std::u16string_view ScratchFileNotCreatedText =

@@ -309,30 +309,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnencodableCase{"EAcuteInMessage", u"abc\u00E9", TenSpaces,
                         u"Cannot encrypt: the character \"\u00E9\" (U+00E9) at position 4 of the message cannot be "
-                        u"written in code page 932."},
+                        u"carried through code page 932."},
         // The yen sign maps onto the backslash and would come back changed.
         UnencodableCase{"EAcuteInMessageBeforeYenInKeyPhrase", u"message \u00E9", u"ab\u00A5       ",
                         u"Cannot encrypt: the character \"\u00E9\" (U+00E9) at position 9 of the message cannot be "
-                        u"written in code page 932."},
+                        u"carried through code page 932."},
         UnencodableCase{"YenInKeyPhrase", u"message", u"ab\u00A5       ",
                         u"Cannot encrypt: the character \"\u00A5\" (U+00A5) at position 3 of the key phrase cannot "
-                        u"be written in code page 932."},
+                        u"be carried through code page 932."},
         UnencodableCase{"LoneSurrogate", u"x" + std::u16string(1, char16_t{0xD800}) + u"y", TenSpaces,
-                        u"Cannot encrypt: the character U+D800 at position 2 of the message cannot be written in "
-                        u"code page 932."},
+                        u"Cannot encrypt: the character U+D800 at position 2 of the message cannot be carried "
+                        u"through code page 932."},
         UnencodableCase{"Emoji", u"\U0001F600", TenSpaces,
                         u"Cannot encrypt: the character \"\U0001F600\" (U+1F600) at position 1 of the message cannot "
-                        u"be written in code page 932."},
+                        u"be carried through code page 932."},
         UnencodableCase{"ControlInKeyPhrase", u"", u"key\u0085phrase",
-                        u"Cannot encrypt: the character U+0085 at position 4 of the key phrase cannot be written "
-                        u"in code page 932."},
-        // NUL's code 0 makes a line that Decrypt reads as nothing.
+                        u"Cannot encrypt: the character U+0085 at position 4 of the key phrase cannot be carried "
+                        u"through code page 932."},
+        // NUL's code 0 is written, but its line Decrypt reads as nothing.
         UnencodableCase{"NulInMessage", std::u16string(u"ab\0c", 4), TenSpaces,
-                        u"Cannot encrypt: the character U+0000 at position 3 of the message cannot be written in "
-                        u"code page 932."},
+                        u"Cannot encrypt: the character U+0000 at position 3 of the message cannot be carried "
+                        u"through code page 932."},
         UnencodableCase{"NulInKeyPhrase", u"message", std::u16string(u"key\0phrase", 10),
-                        u"Cannot encrypt: the character U+0000 at position 4 of the key phrase cannot be written "
-                        u"in code page 932."}),
+                        u"Cannot encrypt: the character U+0000 at position 4 of the key phrase cannot be carried "
+                        u"through code page 932."}),
     CaseName());
 
 /// What a run is short of, in a child process of its own.

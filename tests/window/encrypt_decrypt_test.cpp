@@ -156,7 +156,7 @@ private slots:
         QTest::mouseClick(m_window->cmdFastEncrypt, Qt::LeftButton);
         QCOMPARE(ReadBoxText(*m_window->txtOutput),
                  QStringLiteral("Cannot encrypt: the character \"\u2603\" (U+2603) at position 6 of the message cannot be "
-                                "written in code page 932."));
+                                "carried through code page 932."));
         QVERIFY(m_window->txtOutput->isVisible());
     }
 
