@@ -110,7 +110,7 @@ head -c 20000 /dev/zero | tr '\0' o >"$folder/short.txt"
 holds_nameless_scratch_file() {
   local descriptor
   for descriptor in /proc/"$pid"/fd/*; do
-    [[ $(readlink "$descriptor" 2>/dev/null) == "$folder/temp.dat (deleted)" ]] && return 0
+    [[ $(readlink "$descriptor" 2>/dev/null) == "$folder/"*" (deleted)" ]] && return 0
   done
   return 1
 }
