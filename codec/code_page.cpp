@@ -1,8 +1,9 @@
 #include "code_page.h"
 
+#include "address_space.h"
+
 #include <fcntl.h>
 #include <iconv.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,17 +35,6 @@ using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 /// 100 KB for code page 932 and one of about 20 KB for UTF-16.
 constexpr std::size_t ConverterRoom = std::size_t{1} << 20;
 
-/// True when the process can map ConverterRoom more bytes. The mapping is never touched, so it
-/// costs no memory, only the asking.
-bool ConvertersWouldFit()
-{
-    void* const room = mmap(nullptr, ConverterRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (room == MAP_FAILED)
-        return false;
-    munmap(room, ConverterRoom);
-    return true;
-}
-
 /// Thrown while no file descriptor is free to load a converter.
 struct NoDescriptorFree {};
 
@@ -73,7 +63,7 @@ Converter OpenConverter(const char* to, const char* from)
     const iconv_t descriptor = iconv_open(to, from);
     if (descriptor != reinterpret_cast<iconv_t>(-1))
         return Converter(descriptor);
-    if (errno == ENOMEM || !ConvertersWouldFit())
+    if (errno == ENOMEM || !AddressSpaceHasRoom(ConverterRoom))
         throw std::bad_alloc();
     return nullptr;
 }
