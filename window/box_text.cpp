@@ -1,5 +1,6 @@
 #include "box_text.h"
 
+#include "window/box_room.h"
 #include "window/line_separators.h"
 
 #include <QLineEdit>
@@ -123,7 +124,22 @@ void WriteBoxText(QPlainTextEdit& box, QStringView text)
     // Writing the text that the box already holds is no change: nothing is signalled.
     if (Holds(*box.document(), lines))
         return;
-    LineSeparators::Of(*box.document()).WriteWithoutSeparators([&] { box.setPlainText(lines); });
+    RequireRoomInMultiLineBox(ShapeOf(lines), BoxWrite::Replace);
+    try {
+        LineSeparators::Of(*box.document()).WriteWithoutSeparators([&] { box.setPlainText(lines); });
+    } catch (...) {
+        GiveFreshDocument(box);
+        throw;
+    }
+}
+
+void GiveFreshDocument(QPlainTextEdit& box)
+{
+    // The box makes the new document itself, with the layout that it needs, and deletes the old
+    // one, which it owns; the box then signals a change of its text. Only the font, which the box
+    // gave the old document when it got its own, has to be given again.
+    box.setDocument(nullptr);
+    box.document()->setDefaultFont(box.font());
 }
 
 QString ReadBoxText(const QLineEdit& box)

@@ -7,6 +7,8 @@
 #include "window/box_text.h"
 #include "window/email_message.h"
 #include "window/enter_press.h"
+#include "window/key_phrase_box.h"
+#include "window/multi_line_box.h"
 #include "window/picture_button.h"
 #include "window/qt_text.h"
 #include "window/shift_state.h"
@@ -62,7 +64,7 @@ void PaintBox(QWidget& box)
 
 QPlainTextEdit* MakeMultiLineBox(const char* name, QRect geometry, QWidget* parent)
 {
-    auto* box = new QPlainTextEdit(parent);
+    auto* box = new MultiLineBox(parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -120,7 +122,7 @@ frmMain::frmMain(std::optional<std::filesystem::path> scratchFile, QWidget* pare
     resize(ClientSize);
 
     Label1 = MakeLabel(texts::KeyPhraseLabel, "Label1", {16, 8, 72, 13}, this);
-    txtKey = new QLineEdit(this);
+    txtKey = new KeyPhraseBox(this);
     txtKey->setObjectName(QStringLiteral("txtKey"));
     txtKey->setGeometry(96, 8, 113, 25);
     txtKey->setEchoMode(QLineEdit::Password);

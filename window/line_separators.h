@@ -22,14 +22,18 @@ public:
     qsizetype Count() const { return static_cast<qsizetype>(m_positions.size()); }
 
     /// Runs write, which replaces the document's text with one that holds no U+2028, without
-    /// reading what it writes.
+    /// reading what it writes. When write throws, tracking goes on: the writer then empties the
+    /// document, which holds no U+2028 either.
     template <typename Write>
     void WriteWithoutSeparators(Write write)
     {
         m_positions.clear();
         m_tracking = false;
+        const struct Resume {
+            bool& tracking;
+            ~Resume() { tracking = true; }
+        } resume{m_tracking};
         write();
-        m_tracking = true;
     }
 
 private:

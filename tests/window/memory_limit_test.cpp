@@ -1,0 +1,214 @@
+// The boxes under a real address-space limit, set a little above what the window uses at the
+// moment a large text goes into a box: whatever the headroom, the click or key ends in a whole
+// window, with the text placed or refused, never a crash or a box that Qt left half written.
+// Each case runs in a child process of its own, since a failure may be a crash.
+
+#include "window/box_text.h"
+#include "window/frm_main.h"
+#include "window/picture_button.h"
+#include "window/status_caption.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace blankwhisper;
+
+namespace {
+
+const QString TypedBefore = QStringLiteral("typed before");
+const QString MemoryText =
+    QStringLiteral("Cannot encrypt: there is not enough memory for a message of 50000 characters.");
+
+/// Lines of whitespace, as Encrypt writes them, `characters` long in all.
+QString Whitespace(qsizetype characters)
+{
+    const QString line = QStringLiteral("\r\n\t   \t \t      \t");
+    return line.repeated(characters / line.size());
+}
+
+/// The process's address space in bytes, as the limit counts it.
+rlim_t AddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<rlim_t>(std::stoll(line.substr(7))) * 1024;
+    }
+    return 0;
+}
+
+/// Limits the address space to what is used now and `headroom` bytes more, until it goes.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t headroom)
+    {
+        getrlimit(RLIMIT_AS, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = AddressSpace() + headroom;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
+
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit m_old{};
+};
+
+/// Ends the child with a reason when a check fails.
+#define CHILD_CHECK(condition, reason)                                                                                 \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s\n", qPrintable(reason));                                                          \
+            return 1;                                                                                                  \
+        }                                                                                                              \
+    } while (false)
+
+/// Whether `box` holds `text`, the title agrees with the Message box, and typing reaches it.
+QString WholeBoxProblem(frmMain& window, QPlainTextEdit& box, const QString& text)
+{
+    if (BoxTextLength(box) != text.size() || ReadBoxText(box) != text)
+        return QStringLiteral("the box holds %1 characters, expected %2").arg(BoxTextLength(box)).arg(text.size());
+    if (&box == window.txtSource && window.windowTitle() != LengthCaption(2 * text.size()))
+        return QStringLiteral("title '%1' for %2 characters").arg(window.windowTitle()).arg(text.size());
+    box.setFocus();
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, QStringLiteral("ok"));
+    if (ReadBoxText(box) != text + QStringLiteral("ok"))
+        return QStringLiteral("typing did not reach the box");
+    return {};
+}
+
+/// One case in this process: `action` with `headroom` bytes of address space to spare.
+int RunChild(const QString& action, rlim_t headroom)
+{
+    QTemporaryDir folder;
+    frmMain window(folder.filePath(QStringLiteral("temp.dat")).toStdString());
+    window.show();
+    window.activateWindow();
+    CHILD_CHECK(QTest::qWaitForWindowActive(&window), QStringLiteral("the window never became active"));
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    std::unique_ptr<AddressSpaceLimit> limit;
+    QString outcome;
+
+    if (action == QStringLiteral("encrypt")) {
+        // 50 000 characters give a result of 950 000 characters in 50 000 lines.
+        const QString message(50000, u'x');
+        WriteBoxText(*window.txtSource, message);
+        QObject::connect(&window, &QWidget::windowTitleChanged, [&](const QString& title) {
+            if (!limit && title.startsWith(QStringLiteral("Blankwhisper - Finished...")))
+                limit = std::make_unique<AddressSpaceLimit>(headroom);
+        });
+        QTest::mouseClick(window.cmdFastEncrypt, Qt::LeftButton);
+        QTest::qWait(100);
+        limit.reset();
+        const QString output = ReadBoxText(*window.txtOutput);
+        CHILD_CHECK(window.txtOutput->isVisible(), QStringLiteral("Output stays hidden"));
+        CHILD_CHECK(output == MemoryText || output.size() == 19 * 50000 + 6 * 10, QStringLiteral("Output holds ") + output.left(80));
+        outcome = output == MemoryText ? QStringLiteral("memory text") : QStringLiteral("placed");
+        const QString problem = WholeBoxProblem(window, *window.txtOutput, output);
+        CHILD_CHECK(problem.isEmpty(), problem);
+    } else if (action == QStringLiteral("key")) {
+        const QString pasted(200000, u'k');
+        clipboard.setText(pasted);
+        window.txtKey->setText(TypedBefore);
+        window.txtKey->setFocus();
+        limit = std::make_unique<AddressSpaceLimit>(headroom);
+        QTest::keyClick(window.txtKey, Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(100);
+        limit.reset();
+        const QString key = window.txtKey->text();
+        CHILD_CHECK(key == TypedBefore || key == TypedBefore + pasted, QStringLiteral("the key phrase is broken"));
+        outcome = key == TypedBefore ? QStringLiteral("refused") : QStringLiteral("pasted");
+        QTest::keyClicks(window.txtKey, QStringLiteral("ok"));
+        CHILD_CHECK(window.txtKey->text() == key + QStringLiteral("ok"), QStringLiteral("typing did not reach the key"));
+    } else {
+        const QString pasted = Whitespace(1000000);
+        clipboard.setText(pasted);
+        WriteBoxText(*window.txtSource, TypedBefore);
+        window.txtSource->setFocus();
+        window.txtSource->moveCursor(QTextCursor::End);
+        limit = std::make_unique<AddressSpaceLimit>(headroom);
+        if (action == QStringLiteral("paste"))
+            QTest::mouseClick(window.cmdPaste, Qt::LeftButton);
+        else
+            QTest::keyClick(window.txtSource, Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(100);
+        limit.reset();
+        const QString placed = action == QStringLiteral("paste") ? pasted : TypedBefore + pasted;
+        const QString message = ReadBoxText(*window.txtSource);
+        CHILD_CHECK(message == TypedBefore || message == placed || message.isEmpty(),
+                    QStringLiteral("the Message box holds ") + message.left(80));
+        outcome = message == TypedBefore ? QStringLiteral("refused")
+                                         : (message.isEmpty() ? QStringLiteral("emptied") : QStringLiteral("placed"));
+        const QString problem = WholeBoxProblem(window, *window.txtSource, message);
+        CHILD_CHECK(problem.isEmpty(), problem);
+    }
+    std::printf("%s\n", qPrintable(outcome));
+    return 0;
+}
+
+} // namespace
+
+class MemoryLimitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endsInAWholeWindow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("headroomMiB");
+        // Encrypt's result placed in Output; Paste; Qt's own paste into Message and KeyPhrase.
+        for (const char* action : {"encrypt", "paste", "ctrl-v", "key"}) {
+            for (const int headroom : {2, 8, 16, 32, 64, 512})
+                QTest::addRow("%s, %d MiB", action, headroom) << QString::fromLatin1(action) << headroom;
+        }
+    }
+
+    void endsInAWholeWindow()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, headroomMiB);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child"), action, QString::number(headroomMiB)});
+        QVERIFY(child.waitForStarted());
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished();
+            QFAIL("the window hung");
+        }
+        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("the program crashed: ") + errors.right(2000)));
+        QVERIFY2(child.exitCode() == 0, qPrintable(errors.right(2000)));
+        qInfo("%s", child.readAllStandardOutput().trimmed().constData());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (argc == 4 && std::string(argv[1]) == "--child") {
+        QApplication application(argc, argv);
+        return RunChild(QString::fromLatin1(argv[2]), static_cast<rlim_t>(std::stoll(argv[3])) * 1024 * 1024);
+    }
+    QCoreApplication application(argc, argv);
+    MemoryLimitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "memory_limit_test.moc"
