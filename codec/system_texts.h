@@ -29,16 +29,25 @@ inline constexpr std::u16string_view PasteCaption = u"Paste";
 inline constexpr std::u16string_view CopyCaption = u"Copy To ClipBoard";
 inline constexpr std::u16string_view EmailCaption = u"Create EMail Message";
 
-// Why the window cannot open, one line on stderr before the program ends with status 1.
-// {display} and {other} name where the program looked, such as DISPLAY=:0 or -display :1;
-// {variable} is DISPLAY or WAYLAND_DISPLAY.
+// Why the window cannot open: one line on stderr, and the program ends with status 1. Each
+// platform that Qt tried and could not start gives one reason, in Qt's order, the reasons parted
+// by ReasonSeparator. {display} is an X display (:0) or a Wayland display (wayland-0, or a path),
+// {socket} the descriptor in WAYLAND_SOCKET, {variable} DISPLAY or WAYLAND_DISPLAY and {platform}
+// the name of a Qt platform plugin (xcb, wayland, eglfs...).
 inline constexpr std::u16string_view NoDisplaySetText =
     u"blankwhisper: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set.";
-inline constexpr std::u16string_view DisplayNotSetText = u"blankwhisper: cannot open a display: {variable} is not set.";
-inline constexpr std::u16string_view DisplayUnreachableText =
-    u"blankwhisper: cannot open a display: {display} accepts no connection.";
-inline constexpr std::u16string_view DisplaysUnreachableText =
-    u"blankwhisper: cannot open a display: neither {display} nor {other} accepts a connection.";
+inline constexpr std::u16string_view CannotOpenDisplayText = u"blankwhisper: cannot open a display: {reasons}.";
+inline constexpr std::u16string_view ReasonSeparator = u"; ";
+inline constexpr std::u16string_view DisplayNotSetReason = u"{variable} is not set";
+inline constexpr std::u16string_view XDisplayUnreachableReason = u"the X display {display} accepts no connection";
+inline constexpr std::u16string_view WaylandDisplayUnreachableReason =
+    u"the Wayland display {display} accepts no connection";
+inline constexpr std::u16string_view WaylandSocketUnusableReason =
+    u"WAYLAND_SOCKET={socket} is no working Wayland connection";
+inline constexpr std::u16string_view PlatformMissingReason = u"Qt's platform plugin \"{platform}\" is not installed";
+inline constexpr std::u16string_view PlatformFailedReason = u"Qt's platform plugin \"{platform}\" did not start";
+/// When Qt's messages about its platforms are turned off (QT_LOGGING_RULES), only its failure is known.
+inline constexpr std::u16string_view NoPlatformStartedReason = u"no Qt platform plugin started";
 
 /// The e-mail message around the Output text, {output}; no line break after the end marker.
 inline constexpr std::u16string_view EmailMessageText = u"This message is encrypted by 'Blankwhisper'.\r\n"

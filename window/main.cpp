@@ -1,27 +1,24 @@
 #include "codec/system_texts.h"
-#include "window/display_check.h"
 #include "window/event_dispatcher.h"
 #include "window/frm_main.h"
+#include "window/platform_start.h"
 #include "window/qt_text.h"
 #include "window/termination_signals.h"
 
 #include <QApplication>
 
 #include <csignal>
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    if (const QString missing = blankwhisper::MissingDisplay(argc, argv); !missing.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(missing));
-        return 1;
-    }
-
     // A file-size limit then fails the write with "File too large" instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
     blankwhisper::ChooseEventDispatcher();
+    // Without a display Qt's failure becomes one line and status 1.
+    blankwhisper::WatchPlatformStart();
     QApplication application(argc, argv);
+    blankwhisper::PlatformStarted();
     QApplication::setApplicationName(blankwhisper::ToQString(blankwhisper::texts::ProductName));
     QApplication::setApplicationVersion(QStringLiteral(BLANKWHISPER_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(BLANKWHISPER_APP_ID));
