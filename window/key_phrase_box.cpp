@@ -74,10 +74,14 @@ void KeyPhraseBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* const menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's Paste goes through the same check as the keys.
-    if (auto* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(pasteAction, &QAction::triggered, this, nullptr);
-        connect(pasteAction, &QAction::triggered, this, [this] {
+    // The menu's Paste goes through the same check as the keys. The box names none of its
+    // actions: Paste is known by its caption, as the box translates it, ahead of its shortcut.
+    const QString pasteCaption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != pasteCaption)
+            continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this] {
             PasteWithRoom([] { return ClipboardText(QClipboard::Clipboard); }, [this] { paste(); });
         });
     }

@@ -9,7 +9,11 @@
 #include "window/status_caption.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -93,6 +97,45 @@ QString WholeBoxProblem(frmMain& window, QPlainTextEdit& box, const QString& tex
     return {};
 }
 
+/// Pastes `text` at the end of `box` in one of the ways that the box itself offers: the paste
+/// keys, a middle click, a drop, or the context menu's Paste. `surface` takes the mouse.
+void PasteBy(const QString& how, QWidget& box, QWidget& surface, const QString& text)
+{
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    const QPoint end(surface.width() - 4, surface.height() - 4);
+    if (how == QStringLiteral("ctrl-v")) {
+        clipboard.setText(text);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QStringLiteral("shift-insert")) {
+        clipboard.setText(text);
+        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (how == QStringLiteral("middle-click")) {
+        clipboard.setText(text, QClipboard::Selection);
+        QTest::mouseClick(&surface, Qt::MiddleButton, {}, end);
+    } else if (how == QStringLiteral("drop")) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&surface, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&surface, &move);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&surface, &drop);
+    } else if (how == QStringLiteral("menu")) {
+        clipboard.setText(text);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, end, surface.mapToGlobal(end));
+        QCoreApplication::sendEvent(&surface, &request);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QWidget* const menu = QApplication::activePopupWidget();
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(QStringLiteral("&Paste")))
+                action->trigger();
+        }
+        menu->close();
+    }
+    QTest::qWait(100);
+}
+
 /// One case in this process: `action` with `headroom` bytes of address space to spare.
 int RunChild(const QString& action, rlim_t headroom)
 {
@@ -122,34 +165,34 @@ int RunChild(const QString& action, rlim_t headroom)
         outcome = output == MemoryText ? QStringLiteral("memory text") : QStringLiteral("placed");
         const QString problem = WholeBoxProblem(window, *window.txtOutput, output);
         CHILD_CHECK(problem.isEmpty(), problem);
-    } else if (action == QStringLiteral("key")) {
+    } else if (action.startsWith(QStringLiteral("key"))) {
         const QString pasted(200000, u'k');
-        clipboard.setText(pasted);
         window.txtKey->setText(TypedBefore);
         window.txtKey->setFocus();
         limit = std::make_unique<AddressSpaceLimit>(headroom);
-        QTest::keyClick(window.txtKey, Qt::Key_V, Qt::ControlModifier);
-        QTest::qWait(100);
+        PasteBy(action.section(u' ', 1), *window.txtKey, *window.txtKey, pasted);
         limit.reset();
         const QString key = window.txtKey->text();
         CHILD_CHECK(key == TypedBefore || key == TypedBefore + pasted, QStringLiteral("the key phrase is broken"));
-        outcome = key == TypedBefore ? QStringLiteral("refused") : QStringLiteral("pasted");
+        outcome = key == TypedBefore ? QStringLiteral("refused") : QStringLiteral("placed");
         QTest::keyClicks(window.txtKey, QStringLiteral("ok"));
         CHILD_CHECK(window.txtKey->text() == key + QStringLiteral("ok"), QStringLiteral("typing did not reach the key"));
     } else {
         const QString pasted = Whitespace(1000000);
-        clipboard.setText(pasted);
         WriteBoxText(*window.txtSource, TypedBefore);
         window.txtSource->setFocus();
         window.txtSource->moveCursor(QTextCursor::End);
         limit = std::make_unique<AddressSpaceLimit>(headroom);
-        if (action == QStringLiteral("paste"))
+        const bool button = action == QStringLiteral("paste");
+        if (button) {
+            clipboard.setText(pasted);
             QTest::mouseClick(window.cmdPaste, Qt::LeftButton);
-        else
-            QTest::keyClick(window.txtSource, Qt::Key_V, Qt::ControlModifier);
-        QTest::qWait(100);
+            QTest::qWait(100);
+        } else {
+            PasteBy(action.section(u' ', 1), *window.txtSource, *window.txtSource->viewport(), pasted);
+        }
         limit.reset();
-        const QString placed = action == QStringLiteral("paste") ? pasted : TypedBefore + pasted;
+        const QString placed = button ? pasted : TypedBefore + pasted;
         const QString message = ReadBoxText(*window.txtSource);
         CHILD_CHECK(message == TypedBefore || message == placed || message.isEmpty(),
                     QStringLiteral("the Message box holds ") + message.left(80));
@@ -172,10 +215,21 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("headroomMiB");
-        // Encrypt's result placed in Output; Paste; Qt's own paste into Message and KeyPhrase.
-        for (const char* action : {"encrypt", "paste", "ctrl-v", "key"}) {
+        QTest::addColumn<QString>("outcome");
+        // Encrypt's result placed in Output; Paste; Qt's own paste into Message and KeyPhrase,
+        // where the text may be placed, refused, or (Message) emptied by a failure inside Qt.
+        for (const char* action : {"encrypt", "paste", "message ctrl-v", "key ctrl-v"}) {
             for (const int headroom : {2, 8, 16, 32, 64, 512})
-                QTest::addRow("%s, %d MiB", action, headroom) << QString::fromLatin1(action) << headroom;
+                QTest::addRow("%s, %d MiB", action, headroom) << QString::fromLatin1(action) << headroom << QString();
+        }
+        // Every other way into the boxes is checked too: refused with almost no room, placed
+        // with plenty.
+        for (const char* box : {"message", "key"}) {
+            for (const char* how : {"shift-insert", "middle-click", "drop", "menu"}) {
+                const QString action = QStringLiteral("%1 %2").arg(QLatin1String(box), QLatin1String(how));
+                QTest::addRow("%s %s, 2 MiB", box, how) << action << 2 << QStringLiteral("refused");
+                QTest::addRow("%s %s, 512 MiB", box, how) << action << 512 << QStringLiteral("placed");
+            }
         }
     }
 
@@ -183,6 +237,7 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(int, headroomMiB);
+        QFETCH(QString, outcome);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--child"), action, QString::number(headroomMiB)});
@@ -196,7 +251,10 @@ private slots:
         QVERIFY2(child.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("the program crashed: ") + errors.right(2000)));
         QVERIFY2(child.exitCode() == 0, qPrintable(errors.right(2000)));
-        qInfo("%s", child.readAllStandardOutput().trimmed().constData());
+        const QString found = QString::fromLocal8Bit(child.readAllStandardOutput().trimmed());
+        qInfo("%s", qPrintable(found));
+        if (!outcome.isEmpty())
+            QCOMPARE(found, outcome);
     }
 };
 
