@@ -40,26 +40,6 @@ std::uint64_t Count(qsizetype count)
 
 } // namespace
 
-TextShape ShapeOf(QStringView text)
-{
-    TextShape shape;
-    shape.characters = text.size();
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text[i];
-        if (character != u'\r' && character != u'\n' && character != QChar::LineSeparator
-            && character != QChar::ParagraphSeparator)
-            continue;
-        shape.longestLine = std::max(shape.longestLine, i - lineStart);
-        ++shape.lineBreaks;
-        if (character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        lineStart = i + 1;
-    }
-    shape.longestLine = std::max(shape.longestLine, text.size() - lineStart);
-    return shape;
-}
-
 void RequireRoomInMultiLineBox(const TextShape& shape, BoxWrite write)
 {
     // Each term stays far below 2^64: a text has fewer than 2^62 characters.

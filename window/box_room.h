@@ -5,7 +5,7 @@
 // them crashes the program or leaves a box half written, so a text that would not fit is
 // refused first, with the box untouched.
 
-#include <QStringView>
+#include <QtGlobal>
 
 namespace blankwhisper {
 
@@ -16,9 +16,6 @@ struct TextShape {
     qsizetype lineBreaks = 0;
     qsizetype longestLine = 0;
 };
-
-/// The shape of text; CR LF counts as one line break, as the box holds it.
-TextShape ShapeOf(QStringView text);
 
 /// How the text goes into a multi-line box: replacing its whole text, or pasted into it, which
 /// builds the text once more before inserting it.

@@ -92,6 +92,24 @@ QString ReadBoxText(const QPlainTextEdit& box)
     return text;
 }
 
+TextShape ShapeOf(QStringView text)
+{
+    TextShape shape;
+    shape.characters = text.size();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsLineBreak(text[i]))
+            continue;
+        shape.longestLine = std::max(shape.longestLine, i - lineStart);
+        ++shape.lineBreaks;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    shape.longestLine = std::max(shape.longestLine, text.size() - lineStart);
+    return shape;
+}
+
 qsizetype BoxTextLength(const QPlainTextEdit& box)
 {
     QTextDocument& document = *box.document();

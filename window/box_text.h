@@ -3,6 +3,8 @@
 // The text of a box as the rest of the window sees it: lines joined by CR LF, whatever line
 // breaks the box holds inside. Every read and write of a box's text goes through here.
 
+#include "window/box_room.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -13,6 +15,10 @@ namespace blankwhisper {
 
 /// The lines of a multi-line box joined by CR LF.
 QString ReadBoxText(const QPlainTextEdit& box);
+
+/// The shape of text as a multi-line box holds it: each line break, CR LF included, counts as
+/// one.
+TextShape ShapeOf(QStringView text);
 
 /// The length of ReadBoxText(box), without reading the text: the same time for any text.
 qsizetype BoxTextLength(const QPlainTextEdit& box);

@@ -229,8 +229,12 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
             std::fflush(nullptr);
             ::_exit(1);
         }
-        if (watch)
+        if (watch && type == QtFatalMsg) {
+            // Any other fatal end is Qt's own, to be read where stderr went, after all held.
+            ReleaseStderr(*watch, true);
+        } else if (watch) {
             Note(*watch, context.category, message);
+        }
     }
     previous(type, context, message);
 }

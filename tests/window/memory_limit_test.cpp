@@ -3,6 +3,7 @@
 // window, with the text placed or refused, never a crash or a box that Qt left half written.
 // Each case runs in a child process of its own, since a failure may be a crash.
 
+#include "tests/codec/address_space_limit.h"
 #include "window/box_text.h"
 #include "window/frm_main.h"
 #include "window/picture_button.h"
@@ -21,11 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
 
 using namespace blankwhisper;
@@ -42,36 +39,6 @@ QString Whitespace(qsizetype characters)
     const QString line = QStringLiteral("\r\n\t   \t \t      \t");
     return line.repeated(characters / line.size());
 }
-
-/// The process's address space in bytes, as the limit counts it.
-rlim_t AddressSpace()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmSize:", 0) == 0)
-            return static_cast<rlim_t>(std::stoll(line.substr(7))) * 1024;
-    }
-    return 0;
-}
-
-/// Limits the address space to what is used now and `headroom` bytes more, until it goes.
-class AddressSpaceLimit {
-public:
-    explicit AddressSpaceLimit(rlim_t headroom)
-    {
-        getrlimit(RLIMIT_AS, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = AddressSpace() + headroom;
-        setrlimit(RLIMIT_AS, &limited);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
-
-    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-
-private:
-    rlimit m_old{};
-};
 
 /// Ends the child with a reason when a check fails.
 #define CHILD_CHECK(condition, reason)                                                                                 \
@@ -137,7 +104,7 @@ void PasteBy(const QString& how, QWidget& box, QWidget& surface, const QString& 
 }
 
 /// One case in this process: `action` with `headroom` bytes of address space to spare.
-int RunChild(const QString& action, rlim_t headroom)
+int RunChild(const QString& action, std::size_t headroom)
 {
     QTemporaryDir folder;
     frmMain window(folder.filePath(QStringLiteral("temp.dat")).toStdString());
@@ -145,20 +112,19 @@ int RunChild(const QString& action, rlim_t headroom)
     window.activateWindow();
     CHILD_CHECK(QTest::qWaitForWindowActive(&window), QStringLiteral("the window never became active"));
     QClipboard& clipboard = *QGuiApplication::clipboard();
-    std::unique_ptr<AddressSpaceLimit> limit;
     QString outcome;
 
     if (action == QStringLiteral("encrypt")) {
         // 50 000 characters give a result of 950 000 characters in 50 000 lines.
         const QString message(50000, u'x');
         WriteBoxText(*window.txtSource, message);
-        QObject::connect(&window, &QWidget::windowTitleChanged, [&](const QString& title) {
-            if (!limit && title.startsWith(QStringLiteral("Blankwhisper - Finished...")))
-                limit = std::make_unique<AddressSpaceLimit>(headroom);
+        QObject::connect(&window, &QWidget::windowTitleChanged, [headroom](const QString& title) {
+            if (title.startsWith(QStringLiteral("Blankwhisper - Finished...")))
+                LimitAddressSpaceToCurrentPlus(headroom);
         });
         QTest::mouseClick(window.cmdFastEncrypt, Qt::LeftButton);
         QTest::qWait(100);
-        limit.reset();
+        LiftAddressSpaceLimit();
         const QString output = ReadBoxText(*window.txtOutput);
         CHILD_CHECK(window.txtOutput->isVisible(), QStringLiteral("Output stays hidden"));
         CHILD_CHECK(output == MemoryText || output.size() == 19 * 50000 + 6 * 10, QStringLiteral("Output holds ") + output.left(80));
@@ -169,9 +135,9 @@ int RunChild(const QString& action, rlim_t headroom)
         const QString pasted(200000, u'k');
         window.txtKey->setText(TypedBefore);
         window.txtKey->setFocus();
-        limit = std::make_unique<AddressSpaceLimit>(headroom);
+        LimitAddressSpaceToCurrentPlus(headroom);
         PasteBy(action.section(u' ', 1), *window.txtKey, *window.txtKey, pasted);
-        limit.reset();
+        LiftAddressSpaceLimit();
         const QString key = window.txtKey->text();
         CHILD_CHECK(key == TypedBefore || key == TypedBefore + pasted, QStringLiteral("the key phrase is broken"));
         outcome = key == TypedBefore ? QStringLiteral("refused") : QStringLiteral("placed");
@@ -182,7 +148,7 @@ int RunChild(const QString& action, rlim_t headroom)
         WriteBoxText(*window.txtSource, TypedBefore);
         window.txtSource->setFocus();
         window.txtSource->moveCursor(QTextCursor::End);
-        limit = std::make_unique<AddressSpaceLimit>(headroom);
+        LimitAddressSpaceToCurrentPlus(headroom);
         const bool button = action == QStringLiteral("paste");
         if (button) {
             clipboard.setText(pasted);
@@ -191,7 +157,7 @@ int RunChild(const QString& action, rlim_t headroom)
         } else {
             PasteBy(action.section(u' ', 1), *window.txtSource, *window.txtSource->viewport(), pasted);
         }
-        limit.reset();
+        LiftAddressSpaceLimit();
         const QString placed = button ? pasted : TypedBefore + pasted;
         const QString message = ReadBoxText(*window.txtSource);
         CHILD_CHECK(message == TypedBefore || message == placed || message.isEmpty(),
@@ -262,7 +228,7 @@ int main(int argc, char* argv[])
 {
     if (argc == 4 && std::string(argv[1]) == "--child") {
         QApplication application(argc, argv);
-        return RunChild(QString::fromLatin1(argv[2]), static_cast<rlim_t>(std::stoll(argv[3])) * 1024 * 1024);
+        return RunChild(QString::fromLatin1(argv[2]), static_cast<std::size_t>(std::stoll(argv[3])) * 1024 * 1024);
     }
     QCoreApplication application(argc, argv);
     MemoryLimitTest test;
